@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds into the given directory; extra arguments go to cmake.
+# Usage: scripts/build.sh BUILD_DIR [cmake options...]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1; shift
+cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+cmake --build "$dir"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <ostream>
+
+// Readable failure output for Qt values.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}

@@ -6,27 +6,25 @@
 declare(strict_types=1);
 
 require __DIR__ . '/qlspcommon.php';
+require __DIR__ . '/qlspprotocol.php';
 require __DIR__ . '/qlspsigned.php';
 require __DIR__ . '/qlsppicture.php';
-
-const QLSP_FIELDS = ['ad_id', 'ad_title', 'ad_subtitle', 'ad_url', 'ad_text', 'ad_picture',
-    'ad_impressions', 'ad_clicks', 'ad_enable'];
 
 // The field as posted; a request without it is refused.
 function qlsp_field(array $form, string $name): string
 {
     $value = $form[$name] ?? null;
     if (!is_string($value)) {
-        throw new Refusal(400, 'MISSING FIELD ' . $name);
+        throw new Refusal(QLSP_STATUS_REFUSED, 'MISSING FIELD ' . $name);
     }
     return $value;
 }
 
 function qlsp_enable(array $form): int
 {
-    $value = qlsp_field($form, 'ad_enable');
+    $value = qlsp_field($form, QLSP_FIELD_AD_ENABLE);
     if ($value !== '0' && $value !== '1') {
-        throw new Refusal(400, 'BAD FIELD ad_enable');
+        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ENABLE);
     }
     return (int)$value;
 }
@@ -35,12 +33,12 @@ function qlsp_count(array $form, string $name): int
 {
     $value = qlsp_field($form, $name);
     if (preg_match('/\A[0-9]{1,18}\z/', $value) !== 1) {
-        throw new Refusal(400, 'BAD FIELD ' . $name);
+        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
     }
     return (int)$value;
 }
 
-// One ad as the client reads it: its nine values, selected as QLSP_FIELDS names them, in
+// One ad as the client reads it: its nine values, selected as QLSP_AD_FIELDS names them, in
 // double quotes, joined by commas. The protocol has no escapes, so a value holding a comma,
 // "^" or a line break shows as it is.
 function qlsp_record(array $values): string
@@ -50,7 +48,7 @@ function qlsp_record(array $values): string
 
 function qlsp_select_fields(): string
 {
-    return 'SELECT ' . implode(', ', QLSP_FIELDS) . ' FROM qlsp_ads';
+    return 'SELECT ' . implode(', ', QLSP_AD_FIELDS) . ' FROM qlsp_ads';
 }
 
 function qlsp_title_taken(PDO $db, string $title): bool
@@ -65,24 +63,24 @@ function qlsp_title_taken(PDO $db, string $title): bool
 // The fields of an ad in the order of its columns, from ad_title to ad_enable.
 function qlsp_ad_values(array $form): array
 {
-    $names = ['ad_title', 'ad_subtitle', 'ad_url', 'ad_text', 'ad_picture'];
-    return [...array_map(fn(string $name) => qlsp_field($form, $name), $names), qlsp_enable($form)];
+    $texts = array_slice(QLSP_AD_FIELDS, 1, 5);
+    return [...array_map(fn(string $name) => qlsp_field($form, $name), $texts), qlsp_enable($form)];
 }
 
 function qlsp_add(PDO $db, array $form): string
 {
-    $values = [...qlsp_ad_values($form), qlsp_count($form, 'ad_impressions'),
-        qlsp_count($form, 'ad_clicks')];
+    $values = [...qlsp_ad_values($form), qlsp_count($form, QLSP_FIELD_AD_IMPRESSIONS),
+        qlsp_count($form, QLSP_FIELD_AD_CLICKS)];
     // The title check and the insert hold the write lock together, so two adds of one title
     // at once cannot both pass the check.
     $db->exec(qlsp_is_sqlite($db) ? 'BEGIN IMMEDIATE' : 'LOCK TABLES qlsp_ads WRITE');
     try {
         if (qlsp_title_taken($db, $values[0])) {
-            return 'EXIST RECORD';
+            return QLSP_EXIST_RECORD;
         }
         $db->prepare('INSERT INTO qlsp_ads (ad_title, ad_subtitle, ad_url, ad_text, ad_picture, '
             . 'ad_enable, ad_impressions, ad_clicks) VALUES (?, ?, ?, ?, ?, ?, ?, ?)')->execute($values);
-        return 'OK';
+        return QLSP_OK;
     } finally {
         $db->exec(qlsp_is_sqlite($db) ? 'COMMIT' : 'UNLOCK TABLES');
     }
@@ -90,39 +88,39 @@ function qlsp_add(PDO $db, array $form): string
 
 function qlsp_edit(PDO $db, array $form): string
 {
-    $id = qlsp_id(qlsp_field($form, 'ad_id'));
+    $id = qlsp_id(qlsp_field($form, QLSP_FIELD_AD_ID));
     $values = qlsp_ad_values($form);
     if ($id === null) {
-        return "DON'T EXIST RECORD";
+        return QLSP_DONT_EXIST_RECORD;
     }
     $exists = $db->prepare('SELECT 1 FROM qlsp_ads WHERE ad_id = ?');
     $exists->execute([$id]);
     $found = $exists->fetchColumn() !== false;
     $exists->closeCursor();
     if (!$found) {
-        return "DON'T EXIST RECORD";
+        return QLSP_DONT_EXIST_RECORD;
     }
     $db->prepare('UPDATE qlsp_ads SET ad_title = ?, ad_subtitle = ?, ad_url = ?, ad_text = ?, '
         . 'ad_picture = ?, ad_enable = ? WHERE ad_id = ?')->execute([...$values, $id]);
-    return 'OK';
+    return QLSP_OK;
 }
 
 function qlsp_delete(PDO $db, array $form): string
 {
-    $ids = qlsp_field($form, 'qlspotdeleteids');
-    $list = $ids === 'all' ? [] : array_map('qlsp_id', explode(',', $ids));
+    $ids = qlsp_field($form, QLSP_FIELD_DELETE_IDS);
+    $list = $ids === QLSP_ALL_ADS ? [] : array_map('qlsp_id', explode(',', $ids));
     if (in_array(null, $list, true)) {
-        throw new Refusal(400, 'BAD FIELD qlspotdeleteids');
+        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_DELETE_IDS);
     }
     $marks = implode(',', array_fill(0, count($list), '?'));
-    $where = $ids === 'all' ? '' : " WHERE ad_id IN ($marks)";
+    $where = $ids === QLSP_ALL_ADS ? '' : " WHERE ad_id IN ($marks)";
     // An ad's days go with it, or a later ad could never be told from it.
     $db->beginTransaction();
     foreach (['qlsp_ads', 'qlsp_daily'] as $table) {
         $db->prepare("DELETE FROM $table$where")->execute($list);
     }
     $db->commit();
-    return 'OK';
+    return QLSP_OK;
 }
 
 // A day as YYYY-MM-DD that the calendar has, as a DateTimeImmutable at its midnight.
@@ -132,25 +130,25 @@ function qlsp_day(array $form, string $name): DateTimeImmutable
     $day = DateTimeImmutable::createFromFormat('!Y-m-d', $value, new DateTimeZone('UTC'));
     if (preg_match('/\A[0-9]{4}-[0-9]{2}-[0-9]{2}\z/', $value) !== 1 || $day === false
             || $day->format('Y-m-d') !== $value) {
-        throw new Refusal(400, 'BAD FIELD ' . $name);
+        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
     }
     return $day;
 }
 
-// The daily counts of one ad, or of "all", from first_day to last_day: one line
+// The daily counts of one ad, or of all, from the first day to the last: one line
 // "DAY,ID,IMPRESSIONS,CLICKS^" for each day and ad that has any, in day and then id order.
 function qlsp_daily_counts(PDO $db, array $form): string
 {
-    $ad = qlsp_field($form, 'ad_id');
-    $id = $ad === 'all' ? null : qlsp_id($ad);
-    if ($ad !== 'all' && $id === null) {
-        throw new Refusal(400, 'BAD FIELD ad_id');
+    $ad = qlsp_field($form, QLSP_FIELD_AD_ID);
+    $id = $ad === QLSP_ALL_ADS ? null : qlsp_id($ad);
+    if ($ad !== QLSP_ALL_ADS && $id === null) {
+        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ID);
     }
-    $first = qlsp_day($form, 'first_day');
-    $last = qlsp_day($form, 'last_day');
+    $first = qlsp_day($form, QLSP_FIELD_FIRST_DAY);
+    $last = qlsp_day($form, QLSP_FIELD_LAST_DAY);
     $span = $first->diff($last);
     if ($span->invert === 1 || $span->days > 3660) {
-        throw new Refusal(400, 'BAD FIELD last_day');
+        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_LAST_DAY);
     }
     $values = [$first->format('Y-m-d'), $last->format('Y-m-d')];
     $sql = 'SELECT day, ad_id, impressions, clicks FROM qlsp_daily WHERE day BETWEEN ? AND ?';
@@ -165,7 +163,7 @@ function qlsp_daily_counts(PDO $db, array $form): string
         $reply .= $row['day'] . ',' . $row['ad_id'] . ',' . $row['impressions'] . ','
             . $row['clicks'] . '^';
     }
-    return $reply . 'OK';
+    return $reply . QLSP_OK;
 }
 
 // A site may hold a million ads, a reply of hundreds of megabytes: the records go out as the
@@ -187,38 +185,45 @@ function qlsp_list(PDO $db, array $form): string
             $piece = '';
         }
     }
-    return $piece . 'OK';
+    return $piece . QLSP_OK;
 }
 
 function qlsp_fetch(PDO $db, array $form): string
 {
-    $id = qlsp_id(qlsp_field($form, 'ad_id'));
+    $id = qlsp_id(qlsp_field($form, QLSP_FIELD_AD_ID));
     if ($id === null) {
-        return 'OK';
+        return QLSP_OK;
     }
     $query = $db->prepare(qlsp_select_fields() . ' WHERE ad_id = ?');
     $query->execute([$id]);
     $row = $query->fetch(PDO::FETCH_NUM);
-    return $row === false ? 'OK' : qlsp_record($row) . '^OK';
+    return $row === false ? QLSP_OK : qlsp_record($row) . '^' . QLSP_OK;
 }
 
 qlsp_run(function (): void {
     // The client's reachability check before an add is a plain GET, unsigned: it reads and
     // changes nothing.
     if (($_SERVER['REQUEST_METHOD'] ?? 'GET') !== 'POST') {
-        echo 'OK';
+        echo QLSP_OK;
         return;
     }
     $settings = qlsp_settings();
     $form = qlsp_posted_form();
     $db = qlsp_connect($settings);
     qlsp_check_signature($db, $settings['ownerkey'], $form['body']);
-    $actions = ['1' => fn(PDO $db, array $fields) => 'OK', '2' => 'qlsp_add', '3' => 'qlsp_edit',
-        '4' => 'qlsp_delete', '5' => 'qlsp_list', '6' => 'qlsp_upload_picture',
-        '7' => 'qlsp_daily_counts', '9' => 'qlsp_fetch'];
-    $action = $form['fields']['action'] ?? null;
+    $actions = [
+        QLSP_ACTION_CHECK => fn(PDO $db, array $fields) => QLSP_OK,
+        QLSP_ACTION_ADD => 'qlsp_add',
+        QLSP_ACTION_EDIT => 'qlsp_edit',
+        QLSP_ACTION_DELETE => 'qlsp_delete',
+        QLSP_ACTION_LIST => 'qlsp_list',
+        QLSP_ACTION_UPLOAD_PICTURE => 'qlsp_upload_picture',
+        QLSP_ACTION_DAILY_COUNTS => 'qlsp_daily_counts',
+        QLSP_ACTION_FETCH => 'qlsp_fetch',
+    ];
+    $action = $form['fields'][QLSP_FIELD_ACTION] ?? null;
     if (!isset($actions[$action])) {
-        throw new Refusal(400, 'UNKNOWN ACTION');
+        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_UNKNOWN_ACTION);
     }
     echo $actions[$action]($db, $form['fields']);
 }, 'text/plain');

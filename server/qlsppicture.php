@@ -5,7 +5,6 @@
 
 declare(strict_types=1);
 
-const QLSP_PICTURE_MAX_BYTES = 5 << 20;
 // What a name may end in, and the only type its bytes may then hold. No SVG: a picture that
 // can carry script would run it on the owner's own site.
 const QLSP_PICTURE_TYPES = ['jpg' => IMAGETYPE_JPEG, 'jpeg' => IMAGETYPE_JPEG,
@@ -17,12 +16,13 @@ const QLSP_PICTURE_TEMP_LIFE = 3600;
 // hides (a leading dot), and is the same on every host's file system.
 function qlsp_picture_type(string $name): int
 {
-    if (preg_match('/\A(?!\.)[A-Za-z0-9._-]{1,100}\z/', $name) !== 1) {
-        throw new Refusal(400, 'BAD PICTURE NAME');
+    $longest = QLSP_PICTURE_NAME_MAX_LENGTH;
+    if (preg_match("/\\A(?!\\.)[A-Za-z0-9._-]{1,$longest}\\z/", $name) !== 1) {
+        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE_NAME);
     }
     $extension = strtolower((string)pathinfo($name, PATHINFO_EXTENSION));
     if (!isset(QLSP_PICTURE_TYPES[$extension])) {
-        throw new Refusal(400, 'BAD PICTURE NAME');
+        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE_NAME);
     }
     return QLSP_PICTURE_TYPES[$extension];
 }
@@ -30,7 +30,7 @@ function qlsp_picture_type(string $name): int
 function qlsp_check_picture(string $data, int $type): void
 {
     if (strlen($data) > QLSP_PICTURE_MAX_BYTES) {
-        throw new Refusal(400, 'PICTURE TOO LARGE');
+        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_PICTURE_TOO_LARGE);
     }
     try {
         $info = getimagesizefromstring($data);
@@ -38,7 +38,7 @@ function qlsp_check_picture(string $data, int $type): void
         $info = false;  // bytes that break off inside a picture's header
     }
     if ($info === false || $info[2] !== $type || $info[0] < 1 || $info[1] < 1) {
-        throw new Refusal(400, 'BAD PICTURE');
+        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE);
     }
 }
 
@@ -107,19 +107,19 @@ function qlsp_picture_place(string $temp, string $target, bool $replace): bool
 
 function qlsp_upload_picture(PDO $db, array $form): string
 {
-    $name = qlsp_field($form, 'ad_picture');
+    $name = qlsp_field($form, QLSP_FIELD_AD_PICTURE);
     $type = qlsp_picture_type($name);
-    $data = qlsp_field($form, 'picture_data');
+    $data = qlsp_field($form, QLSP_FIELD_PICTURE_DATA);
     qlsp_check_picture($data, $type);
-    $replace = ($form['replace'] ?? '') === '1';
+    $replace = ($form[QLSP_FIELD_REPLACE] ?? '') === '1';
     $folder = qlsp_pictures_folder();
     $target = $folder . '/' . $name;
     if (!$replace && file_exists($target)) {
-        return 'EXIST PICTURE';
+        return QLSP_EXIST_PICTURE;
     }
     $temp = qlsp_picture_temp($folder, $data);
     try {
-        return qlsp_picture_place($temp, $target, $replace) ? 'OK' : 'EXIST PICTURE';
+        return qlsp_picture_place($temp, $target, $replace) ? QLSP_OK : QLSP_EXIST_PICTURE;
     } finally {
         if (file_exists($temp)) {
             unlink($temp);

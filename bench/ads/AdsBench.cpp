@@ -20,11 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "AdForms.h"
 #include "AdService.h"
 #include "FormPost.h"
 #include "HttpClient.h"
+#include "Protocol.h"
 #include "ScriptedHttpServer.h"
-#include "SiteSettings.h"
 #include "Stats.h"
 #include "TestCertificates.h"
 #include "TlsRelay.h"
@@ -85,14 +86,10 @@ class Load {
 
 // The service check's round trips to `site` beside bare libcurl's posts to the same address.
 void BenchRoundTrips(int runs, const std::string& site, const std::string& authority) {
-    SiteSettings settings;
-    settings.webserver = site;
-    settings.actionsscript = kActionsScript;
     const QDateTime now = QDateTime::currentDateTime();
     HttpClient client;
-    AdService service(client, settings.webserver, settings.actionsscript, settings.ownerkey,
-                      [now] { return now; });
-    const MultipartForm form = BuildForm({{"action", "1"}, {"end", ""}}, now);
+    AdService service(client, {site, protocol::kActionsScript, ""}, [now] { return now; });
+    const MultipartForm form = BuildForm(ActionForm(protocol::kActionCheck), now);
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     const std::string scheme = site.substr(0, site.find(':'));
 
@@ -104,7 +101,10 @@ void BenchRoundTrips(int runs, const std::string& site, const std::string& autho
                            if (!service.CheckService()) std::printf("service check failed\n");
                        }
                    }},
-                   {[&] { BarePosts(easy.get(), site + "/" + kActionsScript, form, authority); }}});
+                   {[&] {
+                       BarePosts(easy.get(), ActionsUrl(site, protocol::kActionsScript), form,
+                                 authority);
+                   }}});
         Stats ratios;
         for (size_t i = 0; i < ms[0].values.size(); ++i)
             ratios.values.push_back(ms[0].values[i] / ms[1].values[i]);

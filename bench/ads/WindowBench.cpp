@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "AdForms.h"
 #include "AdListModel.h"
 #include "AdReply.h"
 #include "BareList.h"
@@ -20,6 +21,7 @@
 #include "MessageRecorder.h"
 #include "PhpWebServer.h"
 #include "ProcessMemory.h"
+#include "Protocol.h"
 #include "ShellRecorder.h"
 #include "Stats.h"
 #include "TestDir.h"
@@ -121,8 +123,8 @@ void BenchWindow(int runs) {
     ListSite site;
     Window window(site);
     const MultipartForm form =
-        BuildForm({{"action", "5"}, {"end", ""}}, QDateTime::currentDateTime());
-    const std::string url = site.Url() + "/qlspactions.php";
+        BuildForm(ActionForm(protocol::kActionList), QDateTime::currentDateTime());
+    const std::string url = ActionsUrl(site.Url(), protocol::kActionsScript);
     std::printf("the main window's ad list on %s:\n", qPrintable(QGuiApplication::platformName()));
     for (const int ads : {10000, 100000, 1000000}) {
         const std::string reply = AdListReply(ads);

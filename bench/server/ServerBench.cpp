@@ -18,12 +18,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "AdForms.h"
 #include "LocalMariaDb.h"
 #include "OwnerSignature.h"
 #include "PhpSite.h"
+#include "Protocol.h"
 #include "Requests.h"
-#include "SiteSettings.h"
 #include "Stats.h"
+
+using protocol::kActionsScript;
 
 namespace {
 
@@ -87,7 +90,7 @@ Stats PerSecond(const Stats& ms, int requests) {
 // script without its signature check; with the busiest worker's peak memory.
 void BenchList(const PhpSite& site, int ads, int runs, bool unchecked) {
     Easy easy(curl_easy_init());
-    const FormFields list = {{"action", "5"}, {"end", ""}};
+    const FormFields list = ActionForm(protocol::kActionList);
     site.ResetPeakMemory();
     const std::optional<std::string> reply = PostSigned(easy.get(), site, kActionsScript, list);
     const double workerPeak = site.WorkerPeakBytes();
@@ -133,18 +136,9 @@ int BenchAdd(const PhpSite& site, int runs) {
         return [&, script] {
             for (int i = 0; i < kAddsPerRun; ++i) {
                 const std::string title = "Benchmark ad " + std::to_string(++added);
-                const FormFields fields = {{"action", "2"},
-                                           {"ad_id", ""},
-                                           {"ad_title", title},
-                                           {"ad_subtitle", "Sub"},
-                                           {"ad_url", "http://www.example.com/"},
-                                           {"ad_text", "Text"},
-                                           {"ad_picture", "p.jpg"},
-                                           {"ad_enable", "1"},
-                                           {"ad_impressions", "0"},
-                                           {"ad_clicks", "0"},
-                                           {"end", ""}};
-                failures += PostSigned(easy.get(), site, script, fields) != "OK";
+                const FormFields fields = AddAdForm(
+                    {"", title, "Sub", "http://www.example.com/", "Text", "p.jpg", "0", "0", "1"});
+                failures += PostSigned(easy.get(), site, script, fields) != protocol::kOk;
             }
         };
     };

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
 
     std::size_t days = 0;
     const auto read = [&] {
-        const DailyCounts counts = ReadDailyCounts(reply, first, last, std::nullopt);
-        if (counts.outcome != DailyCounts::Outcome::kRead) std::abort();
+        const DailyCountsReply counts = ReadDailyCounts(reply, first, last, std::nullopt);
+        if (counts.outcome != DailyCountsReply::Outcome::kRead) std::abort();
         days += counts.series.days.size();
         return counts;
     };

@@ -283,6 +283,7 @@ void TfrmMain::FormCreate() {
     Guarded([this] { LoadBrandProfile(); });
     if (WelcomePage.empty()) Timer1.start();
     LoadSiteSettings(siteSettings);
+    adService.SetSite(SiteAccessOf(siteSettings));
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -415,7 +416,9 @@ void TfrmMain::btnLoadClick() {
 void TfrmMain::bsSkinButton7Click() {
     TfrmSettings dialog(siteSettings, this);
     dialog.exec();
-    // Whichever button closed it, the settings are saved.
+    // Whichever button closed it, the settings are saved, and the next request goes where
+    // they now say.
+    adService.SetSite(SiteAccessOf(siteSettings));
     SaveSiteSettings(siteSettings);
 }
 

@@ -62,8 +62,8 @@ class TfrmMain : public QWidget {
     QtPictureChooser pictureChooser;
     SiteSettings siteSettings;
     HttpClient IdHTTP1;
-    AdService adService{IdHTTP1, siteSettings.webserver, siteSettings.actionsscript,
-                        siteSettings.ownerkey};
+    // Speaks to the site that siteSettings name, whenever they change.
+    AdService adService{IdHTTP1};
     // The ad list's rows, shown by lvwItems.
     AdListModel adList;
     // The reseller's brand, and the source of its random choices, which tests seed.

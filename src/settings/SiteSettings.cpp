@@ -6,6 +6,7 @@
 
 #include "AppDir.h"
 #include "IniFile.h"
+#include "Protocol.h"
 #include "Text.h"
 
 namespace {
@@ -25,6 +26,10 @@ std::array<std::pair<const char*, std::string SiteSettings::*>, 7> StoredFields(
 
 }  // namespace
 
+SiteAccess SiteAccessOf(const SiteSettings& settings) {
+    return {settings.webserver, settings.actionsscript, settings.ownerkey};
+}
+
 void LoadSiteSettings(SiteSettings& settings) {
     settings = SiteSettings{};
     const std::string path = AppFilePath(kSiteSettingsFile);
@@ -34,7 +39,7 @@ void LoadSiteSettings(SiteSettings& settings) {
         for (const auto& [key, field] : StoredFields())
             settings.*field = ini.ReadString(kSection, key, "");
     }
-    settings.actionsscript = kActionsScript;
+    settings.actionsscript = protocol::kActionsScript;
 }
 
 void SaveSiteSettings(const SiteSettings& settings) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "SiteAccess.h"
+
 // What the owner tells the program about the web site. Byte strings as typed.
 struct SiteSettings {
     std::string webserver;      // site URL, meant without a closing "/"
@@ -18,7 +20,9 @@ struct SiteSettings {
 
 // The site settings file beside the executable.
 inline constexpr const char* kSiteSettingsFile = "qlspsettings.dat";
-inline constexpr const char* kActionsScript = "qlspactions.php";
+
+// What the ad service needs of the settings.
+SiteAccess SiteAccessOf(const SiteSettings& settings);
 
 // Fills `settings` from the file; a missing file leaves the defaults.
 void LoadSiteSettings(SiteSettings& settings);

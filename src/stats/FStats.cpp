@@ -9,7 +9,6 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <optional>
 
 #include "AdService.h"
 #include "AtomicFile.h"
@@ -108,29 +107,18 @@ void TfrmStats::showEvent(QShowEvent* event) {
 void TfrmStats::Load() {
     ShowSeries({});
     const QDate first = today_.addDays(1 - cbxRange->currentData().toInt());
-    const std::optional<std::string> reply =
-        service_.PostAction("7", {{"ad_id", adId_.empty() ? std::string("all") : adId_},
-                                  {"first_day", first.toString(Qt::ISODate).toStdString()},
-                                  {"last_day", today_.toString(Qt::ISODate).toStdString()}});
-    if (!reply) {
-        // A server that answered with an error status does not know the request.
-        const bool answered = service_.LastRefusal() == AdService::Refusal::kNone &&
-                              client_.LastFailure().status != 0;
-        messages_.Warning(answered ? kNoStatistics : service_.FailureMessage(kLoadFailed));
-        return;
-    }
-    bool numeric = false;
-    const qint64 id = ToQ(adId_).toLongLong(&numeric);
-    const std::optional<std::int64_t> ad = numeric ? std::optional<std::int64_t>(id) : std::nullopt;
-    const DailyCounts counts = ReadDailyCounts(*reply, first, today_, ad);
+    const DailyCountsReply counts = service_.DailyCounts(adId_, first, today_);
     switch (counts.outcome) {
-        case DailyCounts::Outcome::kRead:
+        case DailyCountsReply::Outcome::kRead:
             ShowSeries(counts.series);
             break;
-        case DailyCounts::Outcome::kNoStatistics:
+        case DailyCountsReply::Outcome::kFailed:
+            messages_.Warning(service_.FailureMessage(kLoadFailed));
+            break;
+        case DailyCountsReply::Outcome::kNoStatistics:
             messages_.Warning(kNoStatistics);
             break;
-        case DailyCounts::Outcome::kMalformed:
+        case DailyCountsReply::Outcome::kMalformed:
             messages_.Warning("The server's daily statistics cannot be read, so none are shown: " +
                               counts.error + ".");
             break;

@@ -8,24 +8,21 @@
 #include "AdService.h"
 #include "HttpClient.h"
 #include "MessageRecorder.h"
+#include "Protocol.h"
 #include "ScriptedHttpServer.h"
-#include "SiteSettings.h"
 
 // The owner's site played by a scripted server, the ad service pointed at it, and the ad
 // list with its view and message box, as the main window would hold them.
 class ScriptedSite : public ::testing::Test {
   protected:
     ScriptedSite() {
-        settings.webserver = server.Url();
-        settings.actionsscript = kActionsScript;
         client.SetReadTimeout(5000);
         SetUpAdListView(view, list);
     }
 
     ScriptedHttpServer server;
     HttpClient client;
-    SiteSettings settings;
-    AdService service{client, settings.webserver, settings.actionsscript, settings.ownerkey};
+    AdService service{client, {server.Url(), protocol::kActionsScript, ""}};
     MessageRecorder messages;
     AdListModel list;
     QTreeView view;

@@ -16,6 +16,7 @@
 #include "HttpClient.h"
 #include "OwnersPage.h"
 #include "Php.h"
+#include "Protocol.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
 #include "TestDir.h"
@@ -58,7 +59,7 @@ class EndToEnd : public ::testing::TestWithParam<Database> {
     // The owner types the site and the database values into the Settings dialog; its Ok
     // writes the server settings script, which the owner then uploads.
     EndToEnd() : site(GetParam()) {
-        settings.actionsscript = kActionsScript;
+        settings.actionsscript = protocol::kActionsScript;
         SiteSettings typed;
         site.Configure(typed);
         TfrmSettings dialog(settings);
@@ -72,6 +73,7 @@ class EndToEnd : public ::testing::TestWithParam<Database> {
         dialog.findChild<QComboBox*>("cbxAdsUnits")->setCurrentText("px");
         dialog.findChild<QPushButton*>("btnOk")->click();
         site.Upload(program.Read(kServerScriptFile));
+        service.SetSite(SiteAccessOf(settings));
         client.SetReadTimeout(30000);
     }
     AdRecord Ad(const std::string& title, const std::string& enable = "1") const {
@@ -95,7 +97,7 @@ class EndToEnd : public ::testing::TestWithParam<Database> {
     AdSite site;
     SiteSettings settings;
     HttpClient client;
-    AdService service{client, settings.webserver, settings.actionsscript, settings.ownerkey};
+    AdService service{client};
     AdListModel list;
 };
 
@@ -215,7 +217,7 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
 // own time, and the request is signed once more by it.
 TEST_P(EndToEnd, TheOwnersRequestsPassWithItsClockAnHourOff) {
     for (const int skew : {3600, -3600}) {
-        AdService skewed(client, settings.webserver, settings.actionsscript, settings.ownerkey,
+        AdService skewed(client, SiteAccessOf(settings),
                          [skew] { return QDateTime::currentDateTime().addSecs(skew); });
         ASSERT_TRUE(skewed.CheckService()) << skew;
         EXPECT_EQ(skewed.AddAd(Ad("Skewed" + std::to_string(skew))), AdService::kDone);

@@ -14,6 +14,7 @@
 #include "OwnerKey.h"
 #include "OwnersPage.h"
 #include "PhpWebServer.h"
+#include "Protocol.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
 #include "TestCertificates.h"
@@ -29,7 +30,7 @@ TEST(HttpsEndToEnd, TheOwnerAndTheVisitorsReachASiteServedOverHttps) {
     SiteSettings settings;
     site.Configure(settings);
     settings.webserver = relay.Url();
-    settings.actionsscript = kActionsScript;
+    settings.actionsscript = protocol::kActionsScript;
     settings.adswidth = "320px";
     settings.ownerkey = NewOwnerKey();
     site.Upload(ServerSettingsScript(settings));
@@ -37,7 +38,7 @@ TEST(HttpsEndToEnd, TheOwnerAndTheVisitorsReachASiteServedOverHttps) {
     setenv("SSL_CERT_FILE", certificates.AuthorityFile().c_str(), 1);
     HttpClient client;
     client.SetReadTimeout(30000);
-    AdService service(client, settings.webserver, settings.actionsscript, settings.ownerkey);
+    AdService service(client, SiteAccessOf(settings));
     AdListModel list;
     QElapsedTimer timer;
     timer.start();

@@ -17,6 +17,7 @@
 #include "MessageRecorder.h"
 #include "ModuleFunction.h"
 #include "OwnerKey.h"
+#include "Protocol.h"
 #include "ScriptedHttpServer.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
@@ -114,13 +115,13 @@ TEST(Preview, ARefusedAddressShowsWhy) {
 TEST(Preview, ShowsTheAdAsTheSiteRendersIt) {
     AdSite site(Database::SQLite);
     SiteSettings settings;
-    settings.actionsscript = kActionsScript;
+    settings.actionsscript = protocol::kActionsScript;
     settings.adswidth = "300px";
     site.Configure(settings);
     settings.ownerkey = NewOwnerKey();
     site.Upload(ServerSettingsScript(settings));
     HttpClient client;
-    AdService service(client, settings.webserver, settings.actionsscript, settings.ownerkey);
+    AdService service(client, SiteAccessOf(settings));
     ASSERT_EQ(service.AddAd({"", "Caf\xC3\xA9 & \"Tea\"", "Open late", "http://example.com/",
                              "Two for one", "cup.svg", "0", "0", "1"}),
               AdService::kDone);

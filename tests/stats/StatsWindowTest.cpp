@@ -13,8 +13,8 @@
 #include "FStats.h"
 #include "HttpClient.h"
 #include "MessageRecorder.h"
+#include "Protocol.h"
 #include "ScriptedHttpServer.h"
-#include "SiteSettings.h"
 #include "TestDir.h"
 
 namespace {
@@ -50,12 +50,7 @@ std::vector<std::string> Row(const QTableWidget& table, int row) {
 
 class StatsWindow : public ::testing::Test {
   protected:
-    StatsWindow() {
-        settings.webserver = server.Url();
-        settings.actionsscript = kActionsScript;
-        settings.ownerkey = std::string(64, 'a');
-        client.SetReadTimeout(5000);
-    }
+    StatsWindow() { client.SetReadTimeout(5000); }
     std::unique_ptr<TfrmStats> Open(const std::string& id = "", const std::string& title = "") {
         auto window = std::make_unique<TfrmStats>(service, client, messages, id, title, kToday,
                                                   [this](QWidget*) { return chosen; });
@@ -77,8 +72,7 @@ class StatsWindow : public ::testing::Test {
 
     ScriptedHttpServer server;
     HttpClient client;
-    SiteSettings settings;
-    AdService service{client, settings.webserver, settings.actionsscript, settings.ownerkey};
+    AdService service{client, {server.Url(), protocol::kActionsScript, std::string(64, 'a')}};
     MessageRecorder messages;
     TestDir folder;
     std::string chosen;

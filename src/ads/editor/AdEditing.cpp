@@ -3,9 +3,8 @@
 #include "AdList.h"
 #include "AdService.h"
 #include "FPictureAd.h"
-#include "ListText.h"
+#include "FetchedAd.h"
 #include "Messages.h"
-#include "ReplaceAll.h"
 
 namespace {
 
@@ -14,22 +13,6 @@ void ShowEditor(TfrmPictureAd& dialog, AdListModel& list, AdService& service) {
 }
 
 }  // namespace
-
-std::variant<FetchedAd, UnreadableAd> ReadFetchedAd(const std::string& record) {
-    const std::string text = ReplaceAll(record, "\",\"", ",");
-    const RecordPieces pieces(text);
-    if (pieces.More()) return UnreadableAd::ExtraPieces;
-    if (pieces.Count() != RecordPieces::kCount) return UnreadableAd::MissingPieces;
-    FetchedAd ad;
-    ad.id = ReplaceAll(*pieces[0], "\"", "");
-    ad.title = *pieces[1];
-    ad.subtitle = *pieces[2];
-    ad.url = *pieces[3];
-    ad.content = *pieces[4];
-    ad.picture = *pieces[5];
-    ad.active = ReplaceAll(*pieces[8], "\"", "") == "1";
-    return ad;
-}
 
 void AddPictureAd(AdListModel& list, AdService& service, HttpClient& client, Messages& messages,
                   PictureChooser& chooser, QWidget* parent) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "AdForms.h"
 #include "AdList.h"
 #include "Messages.h"
 #include "ModuleFunction.h"
@@ -22,10 +23,6 @@ ShowPreview LoadPreview() {
 }
 
 }  // namespace
-
-std::string PreviewAddress(const std::string& webserver, const std::string& id) {
-    return webserver + "/qlspshow.php?ad_id=" + id;
-}
 
 void PreviewAd(const QTreeView& lvwItems, const std::string& webserver, Messages& messages,
                QWidget* parent) {

@@ -3,38 +3,33 @@
 #include "AdService.h"
 #include "Messages.h"
 #include "PictureFile.h"
+#include "Protocol.h"
 #include "ShownText.h"
 
 namespace {
 
 // The script's refusals of a picture, and what the owner is told of each.
-struct Refusal {
-    const char* reply;
-    const char* message;
-};
-constexpr Refusal kRefusals[] = {
-    {"BAD PICTURE NAME",
-     "Your server refused the picture's name. A name may hold only letters, digits, \".\", "
-     "\"_\" and \"-\", up to 100 of them, and must end in .jpg, .jpeg, .png, .gif or .webp. "
-     "Please rename the file and try again."},
-    {"BAD PICTURE",
-     "Your server refused the file: it is not a picture of the type its name says. Please "
-     "choose a JPEG, PNG, GIF or WebP picture."},
-    {"PICTURE TOO LARGE",
-     "Your server refused the picture: it weighs more than 5 MB. Please make it smaller and "
-     "try again."},
-    {"EXIST PICTURE",
-     "Your server kept the picture of that name that it holds. Please rename the file and try "
-     "again."},
-    // PHP drops a post above its post_max_size before the script sees it.
-    {"TOO LARGE",
-     "Your server refused the picture: its PHP setting post_max_size admits less than this "
-     "picture. Please raise post_max_size to 8M on your server, or choose a smaller picture."},
-};
-
 std::string RefusalMessage(const std::string& reply) {
-    for (const Refusal& known : kRefusals)
-        if (reply == known.reply) return known.message;
+    using namespace protocol;
+    if (reply == kBadPictureName)
+        return "Your server refused the picture's name. A name may hold only letters, digits, "
+               "\".\", \"_\" and \"-\", up to " +
+               std::to_string(kMaxPictureNameLength) +
+               " of them, and must end in .jpg, .jpeg, .png, .gif or .webp. Please rename the "
+               "file and try again.";
+    if (reply == kBadPicture)
+        return "Your server refused the file: it is not a picture of the type its name says. "
+               "Please choose a JPEG, PNG, GIF or WebP picture.";
+    if (reply == kPictureTooLarge)
+        return "Your server refused the picture: it weighs more than " + PictureLimitText() +
+               ". Please make it smaller and try again.";
+    if (reply == kExistPicture)
+        return "Your server kept the picture of that name that it holds. Please rename the file "
+               "and try again.";
+    if (reply == kTooLarge)
+        return "Your server refused the picture: its PHP setting post_max_size admits less than "
+               "this picture. Please raise post_max_size to 8M on your server, or choose a "
+               "smaller picture.";
     return "Your server refused the picture: " + ShownCaption(reply);
 }
 
@@ -53,7 +48,7 @@ bool SendPicture(AdService& service, Messages& messages, const PictureFile& pict
         case AdService::Upload::kDone:
             return true;
         case AdService::Upload::kExists:
-            messages.Warning(RefusalMessage("EXIST PICTURE"));
+            messages.Warning(RefusalMessage(protocol::kExistPicture));
             return false;
         case AdService::Upload::kRefused:
             messages.Warning(RefusalMessage(sent.reason));

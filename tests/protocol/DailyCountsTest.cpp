@@ -4,7 +4,7 @@
 
 namespace {
 
-using Outcome = DailyCounts::Outcome;
+using Outcome = DailyCountsReply::Outcome;
 
 const QDate kFirst(2025, 12, 30);
 const QDate kLast(2026, 1, 2);
@@ -52,7 +52,7 @@ TEST(DailyCounts, AWellFormedReplyIsAddedUpPerDayWithGapsAsZeros) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const DailyCounts counts = ReadDailyCounts(c.reply, kFirst, kLast, c.ad);
+        const DailyCountsReply counts = ReadDailyCounts(c.reply, kFirst, kLast, c.ad);
         ASSERT_EQ(counts.outcome, Outcome::kRead) << counts.error;
         EXPECT_EQ(counts.series.first, kFirst);
         EXPECT_EQ(Days(counts.series), c.days);
@@ -110,13 +110,13 @@ TEST(DailyCounts, AnythingElseIsRefusedWithItsReasonAndNothingRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.substr(0, 80));
-        const DailyCounts counts = ReadDailyCounts(c.reply, kFirst, kLast, std::nullopt);
+        const DailyCountsReply counts = ReadDailyCounts(c.reply, kFirst, kLast, std::nullopt);
         EXPECT_EQ(counts.outcome, c.outcome);
         EXPECT_EQ(counts.error, c.error);
         EXPECT_TRUE(counts.series.days.empty());
     }
     // Rows of another ad than the one asked for are no answer to the question.
-    const DailyCounts other = ReadDailyCounts("2026-01-01,5,1,1^OK", kFirst, kLast, 4);
+    const DailyCountsReply other = ReadDailyCounts("2026-01-01,5,1,1^OK", kFirst, kLast, 4);
     EXPECT_EQ(other.outcome, Outcome::kMalformed);
     EXPECT_EQ(other.error, "row 1: it is another ad's");
     // The most rows a reply may hold are read.

@@ -1,20 +1,23 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "AdRecord.h"
+#include "DailyCounts.h"
 #include "FormPost.h"
 #include "SignatureRefusal.h"
+#include "SiteAccess.h"
 
+class AdListSink;
 class HttpClient;
-class AdListModel;
 
 // The client side of the actions script on the owner's site. Every operation is one
-// multipart form post to the site URL + "/" + the script name, both read at each operation,
-// since the owner may change the site URL meanwhile; the reply is tested as the
+// multipart form post to the site URL + "/" + the script name; the reply is tested as the
 // script answers. Each post is signed with the owner key, so the script can tell its owner
 // from a stranger. No message is shown: the callers tell the owner, with FailureMessage.
 class AdService {
@@ -31,20 +34,19 @@ class AdService {
         std::string reason;
     };
 
-    // The most a picture may weigh, here and in the script.
-    static constexpr qint64 kMaxPictureBytes = qint64{5} << 20;
-
     static constexpr int kReadTimeoutMs = 60000;
 
     using Clock = std::function<QDateTime()>;
 
     using Refusal = SignatureRefusal;
 
-    // `clock` stamps each form's boundary and signature. `webserver`, `script` and `ownerKey`
-    // must outlive the service; without a sound key the posts go unsigned.
-    AdService(
-        HttpClient& client, const std::string& webserver, const std::string& script,
-        const std::string& ownerKey, Clock clock = [] { return QDateTime::currentDateTime(); });
+    // `clock` stamps each form's boundary and signature.
+    explicit AdService(
+        HttpClient& client, SiteAccess site = {},
+        Clock clock = [] { return QDateTime::currentDateTime(); });
+
+    // The site every later operation speaks to.
+    void SetSite(SiteAccess site) { site_ = std::move(site); }
 
     // True exactly when the script answers "OK".
     bool CheckService();
@@ -55,9 +57,9 @@ class AdService {
     int EditAd(const AdRecord& ad);
     // `ids` joined by ",", or "all".
     bool DeleteAds(const std::string& ids);
-    // Rebuilds `lvwItems` from the list reply (FillAdList). A failed request, or a reply
-    // that is no list, leaves the rows as they are.
-    bool LoadAdList(AdListModel& lvwItems);
+    // Hands the list reply to `lvwItems` (FillAdList). A failed request, or a reply that is
+    // no list, leaves the rows as they are.
+    bool LoadAdList(AdListSink& lvwItems);
     // On a reply, `record` becomes the reply without its "^OK" markers; after a failed
     // request it is left alone. True when the server sent a record.
     bool FetchAd(const std::string& ad_id, std::string& record);
@@ -68,10 +70,10 @@ class AdService {
     // signature: the web server hands the folder out to everyone); nullopt when it fails or
     // weighs more than a picture may.
     std::optional<std::string> FetchPicture(const std::string& name);
-
-    // Any other operation of the script: `fields` posted after the action and before "end",
-    // signed like the others. The reply, or nullopt when the post failed in any way.
-    std::optional<std::string> PostAction(const char* action, FormFields fields);
+    // The impressions and clicks per day of the ad `ad_id`, or of every ad when it is empty,
+    // from `first` to `last`. A server that answers the request with an error status does
+    // not keep daily counts.
+    DailyCountsReply DailyCounts(const std::string& ad_id, QDate first, QDate last);
 
     // Why the script refused the latest operation's signature, when it did.
     Refusal LastRefusal() const { return refusal_; }
@@ -81,19 +83,16 @@ class AdService {
     std::string FailureMessage(const std::string& usual) const;
 
   private:
-    MultipartForm Form(const char* action, FormFields fields) const;
     // The reply, or nullopt when the post failed in any way. A signature the server finds
     // stale is made once more by the server's clock.
-    std::optional<std::string> Post(const MultipartForm& form);
+    std::optional<std::string> Post(const FormFields& fields);
     std::optional<std::string> PostSigned(const MultipartForm& form);
     // The reply, or "BAD" when the post failed: "BAD" fails every test.
-    std::string Send(const char* action, FormFields fields = {});
+    std::string Send(const FormFields& fields);
     std::string Url() const;
 
     HttpClient& client_;
-    const std::string& webserver_;
-    const std::string& script_;
-    const std::string& ownerKey_;
+    SiteAccess site_;
     Clock clock_;
     // How far the server's clock is ahead of ours, in seconds, once a stale signature has
     // shown it; kept for the rest of the run.

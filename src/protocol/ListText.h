@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "Protocol.h"
+
 // The list reply as text of records: the reply with every "^OK" removed, then each "^" taken
 // as a line break (CR LF), then every `","` made a single comma. The work is done in place,
 // so a large reply is never held twice: the "^" that remain stay in the text and count as
@@ -23,7 +25,7 @@ std::string_view NextListLine(const std::string& text, std::size_t& pos);
 // than a short one.
 class RecordPieces {
   public:
-    static constexpr std::size_t kCount = 9;
+    static constexpr std::size_t kCount = protocol::kAdFieldCount;
 
     explicit RecordPieces(std::string_view line);
 

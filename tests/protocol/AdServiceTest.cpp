@@ -7,9 +7,9 @@
 #include "AdService.h"
 #include "HeapInUse.h"
 #include "HttpClient.h"
+#include "Protocol.h"
 #include "RequestBytes.h"
 #include "ScriptedHttpServer.h"
-#include "SiteSettings.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ AdRecord SampleAd() {
 
 class AdServiceTest : public ::testing::Test {
   protected:
-    AdServiceTest() {
-        settings.webserver = server.Url();
-        settings.actionsscript = kActionsScript;
+    // The site URL as the owner changed it in Settings.
+    void SetSiteUrl(const std::string& webserver) {
+        service.SetSite({webserver, protocol::kActionsScript, ""});
     }
 
     // The one post an operation sent, checked for what every post carries.
@@ -59,9 +59,9 @@ class AdServiceTest : public ::testing::Test {
 
     ScriptedHttpServer server;
     HttpClient client;
-    SiteSettings settings;
-    AdService service{client, settings.webserver, settings.actionsscript, settings.ownerkey,
-                      [] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5, 4, 32)); }};
+    AdService service{client, {server.Url(), protocol::kActionsScript, ""}, [] {
+                          return QDateTime(QDate(2024, 3, 7), QTime(9, 5, 4, 32));
+                      }};
 };
 
 TEST_F(AdServiceTest, CheckServicePostsActionOneAndEnd) {
@@ -144,7 +144,7 @@ TEST_F(AdServiceTest, LoadAndFetchSendTheirActions) {
 }
 
 TEST_F(AdServiceTest, UrlIsSiteAndScriptJoinedByOneSlashAsTheyStand) {
-    settings.webserver = server.Url("/site/");
+    SetSiteUrl(server.Url("/site/"));
     server.PushBody("OK");
     EXPECT_TRUE(service.CheckService());
     EXPECT_EQ(server.Requests()[0].requestLine, "POST /site//qlspactions.php HTTP/1.0");
@@ -159,7 +159,7 @@ TEST_F(AdServiceTest, UnusableSiteUrlsFailWithoutARequest) {
     const std::string hostPort = "127.0.0.1:" + std::to_string(server.Port());
     for (const std::string& site :
          std::vector<std::string>{"", "ftp://" + hostPort, hostPort, "http://"}) {
-        settings.webserver = site;
+        SetSiteUrl(site);
         std::string record = "kept";
         AdListModel list;
         EXPECT_FALSE(service.CheckService()) << site;
@@ -175,7 +175,7 @@ TEST_F(AdServiceTest, UnusableSiteUrlsFailWithoutARequest) {
 
 TEST_F(AdServiceTest, EveryOperationSetsTheSixtySecondTimeOut) {
     EXPECT_EQ(client.ReadTimeout(), HttpClient::kNoTimeout);
-    settings.webserver = "";  // even an operation that cannot send sets it
+    SetSiteUrl("");  // even an operation that cannot send sets it
     AdListModel list;
     std::string record;
     const std::vector<std::function<void()>> operations = {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "AdListSink.h"
+
 // The ad list's columns, left to right. Each row also carries its ad's id, hidden.
 enum AdListColumn {
     kColumnTitle,
@@ -23,7 +25,7 @@ enum AdListColumn {
 // text is made only when a view asks for it, so a list of many thousand ads costs little more
 // than its reply. Each row carries a check box in its title column and its ad's id as a
 // hidden value (kHiddenIdRole). Rows keep the reply's order until the owner sorts them.
-class AdListModel : public QAbstractTableModel {
+class AdListModel : public QAbstractTableModel, public AdListSink {
     Q_OBJECT
   public:
     static constexpr int kHiddenIdRole = Qt::UserRole;
@@ -35,7 +37,7 @@ class AdListModel : public QAbstractTableModel {
     // Rebuilds the rows from the list reply, in one model reset: unchecked, and then in the
     // order the owner chose. False when a record is too short: the rows before it stay, and
     // so does the row of that record as far as it was filled, but without a hidden id.
-    bool Fill(std::string reply);
+    bool Fill(std::string reply) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

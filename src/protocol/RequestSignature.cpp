@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OwnerKey.h"
+#include "Protocol.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ std::vector<unsigned char> KeyBytes(const std::string& hex) {
 
 std::string Signature(const std::string& ownerKey, std::int64_t unixSeconds,
                       const std::string& nonce, const std::string& body) {
-    const std::string message =
-        "qlsp-v1\n" + std::to_string(unixSeconds) + "\n" + nonce + "\n" + body;
+    const std::string message = std::string(protocol::kSignatureContext) + "\n" +
+                                std::to_string(unixSeconds) + "\n" + nonce + "\n" + body;
     const std::vector<unsigned char> key = KeyBytes(ownerKey);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -42,6 +43,6 @@ std::string Signature(const std::string& ownerKey, std::int64_t unixSeconds,
 
 std::string SignatureHeader(const std::string& ownerKey, std::int64_t unixSeconds,
                             const std::string& nonce, const std::string& body) {
-    return "X-Quillspot-Signature: t=" + std::to_string(unixSeconds) + ",n=" + nonce +
-           ",v1=" + Signature(ownerKey, unixSeconds, nonce, body);
+    return std::string(protocol::kSignatureHeader) + ": t=" + std::to_string(unixSeconds) +
+           ",n=" + nonce + ",v1=" + Signature(ownerKey, unixSeconds, nonce, body);
 }

@@ -20,9 +20,11 @@ struct DailySeries {
     std::vector<DayTotals> days;
 };
 
-struct DailyCounts {
+struct DailyCountsReply {
     enum class Outcome {
         kRead,
+        // The request failed; the ad service's FailureMessage says why.
+        kFailed,
         // The reply is no answer to the daily counts at all: the server does not keep them.
         kNoStatistics,
         // It looks like one but breaks its form; `error` says where.
@@ -41,5 +43,5 @@ inline constexpr std::size_t kMaxDailyRows = 500000;
 // Reads the reply to the daily counts from `first` to `last`: rows "DAY,ID,IMPRESSIONS,CLICKS"
 // each followed by "^", in day and then id order, then "OK". With `ad`, every row must be that
 // ad's. The rows of a day are added up.
-DailyCounts ReadDailyCounts(std::string_view reply, QDate first, QDate last,
-                            std::optional<std::int64_t> ad);
+DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last,
+                                 std::optional<std::int64_t> ad);

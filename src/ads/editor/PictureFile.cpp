@@ -5,12 +5,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "AdService.h"
+#include "Protocol.h"
 #include "Text.h"
 
-namespace {
+using protocol::kMaxPictureBytes;
+using protocol::kMaxPictureNameLength;
 
-constexpr size_t kMaxNameLength = 100;
+namespace {
 
 // A picture type the server takes: the format Qt reads it as, the extensions that name it,
 // and what the owner reads.
@@ -45,19 +46,23 @@ bool Allowed(char32_t c) {
 
 std::string TooLarge(qint64 bytes) {
     return "weighs " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
-           " MB, and a picture may weigh at most 5 MB. Please make it smaller and try again.";
+           " MB, and a picture may weigh at most " + PictureLimitText() +
+           ". Please make it smaller and try again.";
 }
 
 }  // namespace
+
+std::string PictureLimitText() { return std::to_string(kMaxPictureBytes >> 20) + " MB"; }
 
 std::string UploadName(const QString& fileName) {
     std::string name;
     for (const char32_t c : fileName.toUcs4()) name += Allowed(c) ? char(c) : '-';
     if (name.starts_with('.')) name[0] = '-';
-    if (name.size() <= kMaxNameLength) return name;
+    if (name.size() <= kMaxPictureNameLength) return name;
     const size_t dot = name.rfind('.');
-    const std::string extension = name.size() - dot < kMaxNameLength / 2 ? name.substr(dot) : "";
-    return name.substr(0, kMaxNameLength - extension.size()) + extension;
+    const std::string extension =
+        name.size() - dot < kMaxPictureNameLength / 2 ? name.substr(dot) : "";
+    return name.substr(0, kMaxPictureNameLength - extension.size()) + extension;
 }
 
 std::variant<PictureFile, std::string> ReadPictureFile(const QString& path) {
@@ -65,16 +70,16 @@ std::variant<PictureFile, std::string> ReadPictureFile(const QString& path) {
     const std::string file = "The file \"" + FromQ(info.fileName()) + "\" ";
     const std::string gone = file + "is no longer there. Please choose it again.";
     if (!info.exists()) return gone;
-    if (info.size() > AdService::kMaxPictureBytes) return file + TooLarge(info.size());
+    if (info.size() > kMaxPictureBytes) return file + TooLarge(info.size());
     QFile opened(path);
     if (!opened.open(QIODevice::ReadOnly))
         return QFileInfo::exists(path) ? file + "could not be read: " + FromQ(opened.errorString())
                                        : gone;
     // A file that grew since it was chosen is still read no further than a picture may go.
-    QByteArray bytes = opened.read(AdService::kMaxPictureBytes + 1);
+    QByteArray bytes = opened.read(kMaxPictureBytes + 1);
     if (opened.error() != QFileDevice::NoError)
         return file + "could not be read: " + FromQ(opened.errorString());
-    if (bytes.size() > AdService::kMaxPictureBytes) return file + TooLarge(bytes.size());
+    if (bytes.size() > kMaxPictureBytes) return file + TooLarge(bytes.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

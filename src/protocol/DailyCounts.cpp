@@ -74,14 +74,14 @@ std::optional<Row> ReadRow(std::string_view line, std::string& error) {
     return row;
 }
 
-DailyCounts Malformed(std::size_t row, const std::string& why) {
-    return {DailyCounts::Outcome::kMalformed, "row " + std::to_string(row) + ": " + why, {}};
+DailyCountsReply Malformed(std::size_t row, const std::string& why) {
+    return {DailyCountsReply::Outcome::kMalformed, "row " + std::to_string(row) + ": " + why, {}};
 }
 
 }  // namespace
 
-DailyCounts ReadDailyCounts(std::string_view reply, QDate first, QDate last,
-                            std::optional<std::int64_t> ad) {
+DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last,
+                                 std::optional<std::int64_t> ad) {
     const std::size_t end = reply.find_last_not_of(" \t\r\n");
     reply = reply.substr(0, end == std::string_view::npos ? 0 : end + 1);
     if (reply != "OK" && !reply.ends_with("^OK")) return {};
@@ -89,7 +89,7 @@ DailyCounts ReadDailyCounts(std::string_view reply, QDate first, QDate last,
     std::size_t rows = 0;
     for (const char c : reply) rows += c == '^';
     if (rows > kMaxDailyRows)
-        return {DailyCounts::Outcome::kMalformed,
+        return {DailyCountsReply::Outcome::kMalformed,
                 "the server sent " + std::to_string(rows) + " rows, more than the " +
                     std::to_string(kMaxDailyRows) + " a reply may hold",
                 {}};
@@ -114,5 +114,5 @@ DailyCounts ReadDailyCounts(std::string_view reply, QDate first, QDate last,
             __builtin_add_overflow(day.clicks, row->totals.clicks, &day.clicks))
             return Malformed(number, "the day's counts are too large to add up");
     }
-    return {DailyCounts::Outcome::kRead, {}, std::move(series)};
+    return {DailyCountsReply::Outcome::kRead, {}, std::move(series)};
 }

@@ -10,8 +10,8 @@
 #include "AdListModel.h"
 #include "AdService.h"
 #include "HttpClient.h"
+#include "Protocol.h"
 #include "ScriptedHttpServer.h"
-#include "SiteSettings.h"
 
 namespace {
 
@@ -53,18 +53,16 @@ Signed ReadSignature(const ScriptedHttpServer::Request& request) {
 
 class SignedPostTest : public ::testing::Test {
   protected:
-    SignedPostTest() {
-        settings.webserver = server.Url();
-        settings.actionsscript = kActionsScript;
-        settings.ownerkey = kKey;
-        client.SetReadTimeout(5000);
+    SignedPostTest() { client.SetReadTimeout(5000); }
+
+    // The site as the owner changed it in Settings.
+    void SetSite(const std::string& webserver, const std::string& ownerKey = kKey) {
+        service.SetSite({webserver, protocol::kActionsScript, ownerKey});
     }
 
     ScriptedHttpServer server;
     HttpClient client;
-    SiteSettings settings;
-    AdService service{client, settings.webserver, settings.actionsscript, settings.ownerkey,
-                      [] { return kNow; }};
+    AdService service{client, {server.Url(), protocol::kActionsScript, kKey}, [] { return kNow; }};
 };
 
 TEST_F(SignedPostTest, EveryPostIsSignedOverItsExactBodyWithAFreshNonce) {
@@ -89,7 +87,7 @@ TEST_F(SignedPostTest, EveryPostIsSignedOverItsExactBodyWithAFreshNonce) {
 
 TEST_F(SignedPostTest, WithoutASoundKeyPostsGoUnsigned) {
     for (const std::string& key : {std::string(), std::string("00112233"), std::string(64, 'g')}) {
-        settings.ownerkey = key;
+        SetSite(server.Url(), key);
         server.PushBody("OK");
         EXPECT_TRUE(service.CheckService());
         EXPECT_FALSE(server.Requests().back().HasHeader("X-Quillspot-Signature")) << key;
@@ -117,7 +115,7 @@ TEST_F(SignedPostTest, AStaleSignatureIsMadeOnceMoreByTheServersClock) {
     };
     for (const auto& c : cases) {
         ScriptedHttpServer site;
-        settings.webserver = site.Url();
+        SetSite(site.Url());
         for (const Reply& reply : c.replies) site.Push(reply);
         EXPECT_EQ(service.CheckService(), c.done);
         EXPECT_EQ(service.LastRefusal(), c.refusal);
@@ -132,7 +130,7 @@ TEST_F(SignedPostTest, AStaleSignatureIsMadeOnceMoreByTheServersClock) {
     }
     // The server's time stays for the rest of the run.
     server.PushBody("OK");
-    settings.webserver = server.Url();
+    SetSite(server.Url());
     EXPECT_TRUE(service.CheckService());
     EXPECT_EQ(ReadSignature(server.Requests().back()).time, kNow.toSecsSinceEpoch() + 3600);
 }

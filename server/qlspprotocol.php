@@ -1,0 +1,66 @@
+<?php
+// What the scripts and the owner's client agree on: the actions with their fields, the words
+// of the replies, the refusals and the limits. The client holds the same facts in its
+// protocol library, and its tests keep the two alike.
+
+declare(strict_types=1);
+
+// The value of the field "action", the first of every post to the actions script.
+const QLSP_ACTION_CHECK = '1';
+const QLSP_ACTION_ADD = '2';
+const QLSP_ACTION_EDIT = '3';
+const QLSP_ACTION_DELETE = '4';
+const QLSP_ACTION_LIST = '5';
+const QLSP_ACTION_UPLOAD_PICTURE = '6';
+const QLSP_ACTION_DAILY_COUNTS = '7';
+const QLSP_ACTION_FETCH = '9';
+
+const QLSP_FIELD_ACTION = 'action';
+// The last field of every post, empty: a form that lost it was cut short.
+const QLSP_FIELD_END = 'end';
+const QLSP_FIELD_AD_ID = 'ad_id';
+const QLSP_FIELD_AD_PICTURE = 'ad_picture';
+const QLSP_FIELD_AD_ENABLE = 'ad_enable';
+const QLSP_FIELD_AD_IMPRESSIONS = 'ad_impressions';
+const QLSP_FIELD_AD_CLICKS = 'ad_clicks';
+const QLSP_FIELD_DELETE_IDS = 'qlspotdeleteids';
+const QLSP_FIELD_PICTURE_DATA = 'picture_data';
+const QLSP_FIELD_REPLACE = 'replace';
+const QLSP_FIELD_FIRST_DAY = 'first_day';
+const QLSP_FIELD_LAST_DAY = 'last_day';
+// The fields of an ad in the order a list or fetch reply gives their values; they are also
+// the columns of the ads' table.
+const QLSP_AD_FIELDS = ['ad_id', 'ad_title', 'ad_subtitle', 'ad_url', 'ad_text', 'ad_picture',
+    'ad_impressions', 'ad_clicks', 'ad_enable'];
+
+// Every ad at once, in place of a list of ids.
+const QLSP_ALL_ADS = 'all';
+const QLSP_OK = 'OK';
+const QLSP_EXIST_RECORD = 'EXIST RECORD';
+const QLSP_DONT_EXIST_RECORD = "DON'T EXIST RECORD";
+const QLSP_EXIST_PICTURE = 'EXIST PICTURE';
+const QLSP_UNKNOWN_ACTION = 'UNKNOWN ACTION';
+
+// A refusal is a status outside 200 to 299 with one line saying why.
+const QLSP_STATUS_REFUSED = 400;
+const QLSP_STATUS_SIGNATURE_REFUSED = 403;
+// PHP dropped a post over its post_max_size before the script saw it.
+const QLSP_STATUS_TOO_LARGE = 413;
+const QLSP_BAD_SIGNATURE = 'BAD SIGNATURE';
+const QLSP_STALE_SIGNATURE = 'STALE SIGNATURE';
+const QLSP_REPLAYED_SIGNATURE = 'REPLAYED SIGNATURE';
+const QLSP_NO_OWNER_KEY = 'NO OWNER KEY';
+const QLSP_BAD_PICTURE_NAME = 'BAD PICTURE NAME';
+const QLSP_BAD_PICTURE = 'BAD PICTURE';
+const QLSP_PICTURE_TOO_LARGE = 'PICTURE TOO LARGE';
+const QLSP_TOO_LARGE = 'TOO LARGE';
+
+// The most a picture may weigh, and the longest name it may have.
+const QLSP_PICTURE_MAX_BYTES = 5 << 20;
+const QLSP_PICTURE_NAME_MAX_LENGTH = 100;
+
+// The header that carries the owner's signature, what the signed bytes start with, and the
+// bytes of a nonce.
+const QLSP_SIGNATURE_HEADER = 'X-Quillspot-Signature';
+const QLSP_SIGNATURE_CONTEXT = 'qlsp-v1';
+const QLSP_NONCE_BYTES = 16;

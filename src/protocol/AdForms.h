@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <string>
+
+#include "AdRecord.h"
+#include "FormPost.h"
+
+// The forms the owner's client posts to the actions script, and the addresses it asks.
+// Every form starts with the field "action" and ends with the empty field "end".
+
+// An action that takes no more fields than these two.
+FormFields ActionForm(const char* action);
+// The fields that describe an ad, in the order the script reads them; an add also sends the
+// counts, which start at "0".
+FormFields AddAdForm(const AdRecord& ad);
+FormFields EditAdForm(const AdRecord& ad);
+// `ids` joined by ",", or kAllAds.
+FormFields DeleteAdsForm(const std::string& ids);
+FormFields FetchAdForm(const std::string& id);
+FormFields UploadPictureForm(const std::string& name, const std::string& bytes, bool replace);
+// The daily counts of the ad `id` (empty for every ad) from `first` to `last`.
+FormFields DailyCountsForm(const std::string& id, QDate first, QDate last);
+
+// The site URL and the script joined by one "/", as they stand.
+std::string ActionsUrl(const std::string& webserver, const std::string& script);
+// The site's own copy of a picture: the Pictures folder beside the scripts, `name` escaped.
+std::string PictureUrl(const std::string& webserver, const std::string& name);
+// The ad as the display script renders it.
+std::string PreviewAddress(const std::string& webserver, const std::string& id);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "AesLib.h"
+#include "MemoryStreams.h"
 #include "ProtectFile.h"
 #include "Text.h"
 
@@ -45,7 +47,8 @@ void WriteFullProfile(const std::string& dir) {
     for (int n = 1; n <= 16; ++n)
         plain +=
             Tag("Link" + std::to_string(n), "Link " + std::to_string(n) + "^http://l.invalid/");
-    Write(dir + "/profile.txt", plain);
-    ProtectFile(dir + "/profile.txt", dir + "/dbsettings.dat");
-    QFile::remove(ToQ(dir + "/profile.txt"));
+    MemorySource source(plain);
+    StringTarget container;
+    TEncryption(kProtectPassPhrase, kProtectBufferSize).EncryptStream(source, container);
+    Write(dir + "/dbsettings.dat", container.Bytes());
 }

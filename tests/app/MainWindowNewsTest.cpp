@@ -19,6 +19,7 @@
 #include "MessageRecorder.h"
 #include "ProgramEnd.h"
 #include "ProtectFile.h"
+#include "ProtectedBytes.h"
 #include "ScriptedHttpServer.h"
 #include "ShellRecorder.h"
 #include "TestDir.h"
@@ -46,13 +47,13 @@ class MainWindowNews : public ::testing::Test {
 
     // A Master brand whose news lie on the scripted server, with `extra` lines after it.
     void WriteProfile(const std::string& type, const std::string& extra = "") {
-        dir_.Write("plain.txt", "<%%BranderType%%>" + type +
-                                    "<%%/BranderType%%>\r\n<%%MasterNewsBaseURL%%>" +
-                                    server_.Url("/news") +
-                                    "<%%/MasterNewsBaseURL%%>\r\n"
-                                    "<%%MasterPublID%%>pub7<%%/MasterPublID%%>\r\n" +
-                                    extra);
-        ProtectFile(dir_.Path("plain.txt"), dir_.Path("dbsettings.dat"));
+        dir_.Write(
+            "dbsettings.dat",
+            ProtectedBytes("<%%BranderType%%>" + type +
+                           "<%%/BranderType%%>\r\n<%%MasterNewsBaseURL%%>" + server_.Url("/news") +
+                           "<%%/MasterNewsBaseURL%%>\r\n"
+                           "<%%MasterPublID%%>pub7<%%/MasterPublID%%>\r\n" +
+                           extra));
     }
     std::unique_ptr<NewsMain> Open() {
         auto w = std::make_unique<NewsMain>(messages_, shell_);

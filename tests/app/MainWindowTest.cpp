@@ -17,7 +17,7 @@
 #include "ErrorReport.h"
 #include "FMain.h"
 #include "MessageRecorder.h"
-#include "ProtectFile.h"
+#include "ProtectedBytes.h"
 #include "QtPrinters.h"
 #include "ShellRecorder.h"
 #include "TestDir.h"
@@ -284,12 +284,11 @@ TEST_F(MainWindow, TheBrandProfileNamesTheWindow) {
                                withProfile ? "Earn" : "Make Money", withProfile);
     };
     EXPECT_TRUE(shown(false));
-    dir_.Write("plain.txt",
-               "<%%ApplicationName%%>Ad Pro<%%/ApplicationName%%>\n"
-               "<%%BranderType%%>Gold<%%/BranderType%%>\n"
-               "<%%MakeMoneyButton%%>Earn<%%/MakeMoneyButton%%>\n"
-               "<%%Welcome1%%><html>hello</html><%%/Welcome1%%>\n");
-    ProtectFile(dir_.Path("plain.txt"), dir_.Path("dbsettings.dat"));
+    dir_.Write("dbsettings.dat",
+               ProtectedBytes("<%%ApplicationName%%>Ad Pro<%%/ApplicationName%%>\n"
+                              "<%%BranderType%%>Gold<%%/BranderType%%>\n"
+                              "<%%MakeMoneyButton%%>Earn<%%/MakeMoneyButton%%>\n"
+                              "<%%Welcome1%%><html>hello</html><%%/Welcome1%%>\n"));
     EXPECT_TRUE(shown(true));
     EXPECT_TRUE(messages_.shown.empty());
 }

@@ -9,9 +9,8 @@
 #include <QStringList>
 #include <fstream>
 
-#include "AesLib.h"
-#include "MemoryStreams.h"
 #include "ProtectFile.h"
+#include "ProtectedBytes.h"
 #include "TestDir.h"
 
 namespace {
@@ -49,13 +48,13 @@ TEST_F(BrandTool, ProtectMakesWhatTheProgramReads) {
     const Result r = RunTool({"protect", Path("profile.txt"), Path("dbsettings.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(dir_.Read("dbsettings.dat").size(), kProfile.size() + 20);
-    UnprotectFile(dir_.Path("dbsettings.dat"), dir_.Path("dbsettings.sim"));
-    EXPECT_EQ(dir_.Read("dbsettings.sim"), kProfile);
+    const PlainText plain = DecryptProtectedFile(dir_.Path("dbsettings.dat"));
+    EXPECT_TRUE(plain.authentic);
+    EXPECT_EQ(plain.bytes, kProfile);
 }
 
 TEST_F(BrandTool, UnprotectWritesThePlainTextForTheOwnerOnly) {
-    dir_.Write("profile.txt", kProfile);
-    ProtectFile(dir_.Path("profile.txt"), dir_.Path("dbsettings.dat"));
+    dir_.Write("dbsettings.dat", ProtectedBytes(kProfile));
     const Result r = RunTool({"unprotect", Path("dbsettings.dat"), Path("plain.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(dir_.Read("plain.txt"), kProfile);
@@ -65,14 +64,9 @@ TEST_F(BrandTool, UnprotectWritesThePlainTextForTheOwnerOnly) {
 }
 
 TEST_F(BrandTool, FailedUnprotectLeavesNoOutputBehind) {
-    TEncryption other("not the program's pass phrase", 64);
-    MemorySource plain(kProfile);
-    StringTarget foreign;
-    ASSERT_TRUE(other.EncryptStream(plain, foreign));
-    dir_.Write("foreign.dat", foreign.Bytes());
+    dir_.Write("foreign.dat", ProtectedBytes(kProfile, "not the program's pass phrase"));
     dir_.Write("profile.txt", kProfile);
-    ProtectFile(dir_.Path("profile.txt"), dir_.Path("damaged.dat"));
-    std::string damaged = dir_.Read("damaged.dat");
+    std::string damaged = ProtectedBytes(kProfile);
     damaged.back() ^= 0x01;
     dir_.Write("damaged.dat", damaged);
 
@@ -92,8 +86,7 @@ TEST_F(BrandTool, FailedUnprotectLeavesNoOutputBehind) {
 }
 
 TEST_F(BrandTool, CheckListsTagsInReadingOrderAndWarns) {
-    dir_.Write("profile.txt", kProfile);
-    ProtectFile(dir_.Path("profile.txt"), dir_.Path("dbsettings.dat"));
+    dir_.Write("dbsettings.dat", ProtectedBytes(kProfile));
     const Result r = RunTool({"check", Path("dbsettings.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::size_t name = r.out.find("  ApplicationName = Ad Manager\n");
@@ -109,9 +102,7 @@ TEST_F(BrandTool, CheckListsTagsInReadingOrderAndWarns) {
 }
 
 TEST_F(BrandTool, CheckRejectsADamagedContainer) {
-    dir_.Write("profile.txt", kProfile);
-    ProtectFile(dir_.Path("profile.txt"), dir_.Path("dbsettings.dat"));
-    std::string damaged = dir_.Read("dbsettings.dat");
+    std::string damaged = ProtectedBytes(kProfile);
     damaged[15] ^= 0x01;
     dir_.Write("dbsettings.dat", damaged);
     const Result r = RunTool({"check", Path("dbsettings.dat")});
@@ -161,15 +152,13 @@ TEST_F(BrandTool, ProtectStreamsALargeInput) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_LT(static_cast<size_t>(usage.ru_maxrss) * 1024, kChunks * kChunk / 2);
 
-    UnprotectFile(out, dir_.Path("back.txt"));
-    std::ifstream back(dir_.Path("back.txt"), std::ios::binary);
-    std::string piece(kChunk, '\0');
+    const PlainText back = DecryptProtectedFile(out);
+    EXPECT_TRUE(back.authentic);
+    ASSERT_EQ(back.bytes.size(), kChunks * kChunk);
     for (size_t n = 0; n < kChunks; ++n) {
         fill(n);
-        ASSERT_TRUE(back.read(piece.data(), kChunk)) << n;
-        ASSERT_TRUE(piece == chunk) << n;
+        ASSERT_TRUE(back.bytes.compare(n * kChunk, kChunk, chunk) == 0) << n;
     }
-    EXPECT_EQ(back.peek(), EOF);
 }
 
 }  // namespace

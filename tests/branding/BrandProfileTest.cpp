@@ -4,6 +4,7 @@
 
 #include "BrandProfile.h"
 #include "ProtectFile.h"
+#include "ProtectedBytes.h"
 #include "TagText.h"
 #include "TestDir.h"
 
@@ -16,8 +17,7 @@ std::string Tag(const std::string& name, const std::string& value) {
 // The profile as the program reads it: protected with its own pass phrase, then loaded.
 BrandProfile Loaded(const std::string& plain, unsigned seed = 1) {
     TestDir dir;
-    dir.Write("plain.txt", plain);
-    ProtectFile(dir.Path("plain.txt"), dir.Path(kBrandProfileFile));
+    dir.Write(kBrandProfileFile, ProtectedBytes(plain));
     return ReadBrandProfile(JoinLinesCrLf(DecryptProtectedFile(dir.Path(kBrandProfileFile)).bytes),
                             MakeRandomIndex(seed));
 }
@@ -104,9 +104,7 @@ TEST(BrandProfile, AnotherPassPhraseGivesAnEmptyTextAndABadCodeStillReads) {
     TestDir dir;
     dir.Write("other.dat", std::string(40, 'x'));  // no container of ours
     EXPECT_EQ(DecryptProtectedFile(dir.Path("other.dat")).bytes, "");
-    dir.Write("plain.txt", Tag("ApplicationName", "Kept"));
-    ProtectFile(dir.Path("plain.txt"), dir.Path("p.dat"));
-    std::string bytes = dir.Read("p.dat");
+    std::string bytes = ProtectedBytes(Tag("ApplicationName", "Kept"));
     bytes.back() ^= 1;  // the authentication code no longer matches
     dir.Write("p.dat", bytes);
     EXPECT_EQ(DecryptProtectedFile(dir.Path("p.dat")).bytes, Tag("ApplicationName", "Kept"));

@@ -1,4 +1,4 @@
-// The file helpers on real files in a temporary directory.
+// Protected files and the FileStream beneath them, on real files in a temporary directory.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,10 +7,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "AesLib.h"
 #include "FileStream.h"
-#include "MemoryStreams.h"
 #include "ProtectFile.h"
+#include "ProtectedBytes.h"
 #include "TestDir.h"
 
 namespace {
@@ -20,14 +19,6 @@ std::string Bytes(std::size_t length, unsigned seed = 1) {
     std::string bytes(length, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     return bytes;
-}
-
-std::string ContainerUnder(const std::string& password, const std::string& plain) {
-    TEncryption engine(password, 1024);
-    MemorySource source(plain);
-    StringTarget target;
-    EXPECT_TRUE(engine.EncryptStream(source, target));
-    return target.Bytes();
 }
 
 // The message an operation throws, or empty.
@@ -45,119 +36,93 @@ class ProtectFileTest : public ::testing::Test {
   protected:
     TestDir dir_;
 };
+using FileStreamTest = ProtectFileTest;
 
 TEST_F(ProtectFileTest, RoundTripGivesBackTheBytes) {
-    for (std::size_t length :
-         {std::size_t{1}, std::size_t{4000}, std::size_t{262144}, std::size_t{262144 * 2 + 77}}) {
+    for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{4000},
+                               std::size_t{262144}, std::size_t{262144 * 2 + 77}}) {
         const std::string plain = Bytes(length, static_cast<unsigned>(length));
-        dir_.Write("plain", plain);
-        ProtectFile(dir_.Path("plain"), dir_.Path("dbsettings.dat"));
-        const std::string container = dir_.Read("dbsettings.dat");
+        const std::string container = ProtectedBytes(plain);
         EXPECT_EQ(container.size(), length + 20);
-        UnprotectFile(dir_.Path("dbsettings.dat"), dir_.Path("dbsettings.sim"));
-        EXPECT_TRUE(dir_.Read("dbsettings.sim") == plain) << length;
+        dir_.Write("dbsettings.dat", container);
+        const PlainText back = DecryptProtectedFile(dir_.Path("dbsettings.dat"));
+        EXPECT_TRUE(back.authentic) << length;
+        EXPECT_TRUE(back.bytes == plain) << length;
     }
 }
 
 TEST_F(ProtectFileTest, UsesTheProgramsPassPhrase) {
-    dir_.Write("plain", "<%%ApplicationName%%>Brand<%%/ApplicationName%%>\r\n");
-    ProtectFile(dir_.Path("plain"), dir_.Path("out"));
-    TEncryption engine("pedvorunla", 16);
-    const std::string container = dir_.Read("out");
-    MemorySource source(container);
-    StringTarget target;
-    EXPECT_TRUE(engine.DecryptStream(source, &target, source.Size()));
-    EXPECT_EQ(target.Bytes(), dir_.Read("plain"));
+    const std::string plain = "<%%ApplicationName%%>Brand<%%/ApplicationName%%>\r\n";
+    dir_.Write("dbsettings.dat", ProtectedBytes(plain, "pedvorunla"));
+    const PlainText back = DecryptProtectedFile(dir_.Path("dbsettings.dat"));
+    EXPECT_TRUE(back.authentic);
+    EXPECT_EQ(back.bytes, plain);
 }
 
-TEST_F(ProtectFileTest, EmptyFileGivesTwentyByteContainer) {
-    dir_.Write("empty", "");
-    ProtectFile(dir_.Path("empty"), dir_.Path("out"));
-    EXPECT_EQ(dir_.Read("out").size(), 20u);
-    dir_.Write("plain", "old content");
-    UnprotectFile(dir_.Path("out"), dir_.Path("plain"));
-    EXPECT_TRUE(dir_.Exists("plain"));
-    EXPECT_EQ(dir_.Read("plain"), "");
-}
-
-TEST_F(ProtectFileTest, ProtectingTwiceGivesDifferentContainers) {
-    dir_.Write("plain", "same text");
-    ProtectFile(dir_.Path("plain"), dir_.Path("a"));
-    ProtectFile(dir_.Path("plain"), dir_.Path("b"));
-    EXPECT_NE(dir_.Read("a"), dir_.Read("b"));
-}
-
-TEST_F(ProtectFileTest, ForeignOrDamagedContainersReplaceTheTargetSilently) {
+TEST_F(ProtectFileTest, ForeignOrDamagedContainersAreNotAuthenticAndThrowNothing) {
     const std::string plain = Bytes(3000);
-    std::string damaged = ContainerUnder("pedvorunla", plain);
+    std::string damaged = ProtectedBytes(plain);
     damaged.back() ^= 0x01;
     struct Case {
         std::string container, expected;
     };
-    for (const Case& c : {Case{ContainerUnder("another one", plain), ""},
+    for (const Case& c : {Case{ProtectedBytes(plain, "another one"), ""},
                           Case{"this is not a container at all, just text", ""}, Case{"short", ""},
                           Case{damaged, plain}}) {
         dir_.Write("in", c.container);
-        dir_.Write("out", "previous content of the target");
-        EXPECT_NO_THROW(UnprotectFile(dir_.Path("in"), dir_.Path("out")));
-        EXPECT_TRUE(dir_.Read("out") == c.expected) << c.container.size();
+        PlainText back;
+        EXPECT_NO_THROW(back = DecryptProtectedFile(dir_.Path("in")));
+        EXPECT_FALSE(back.authentic) << c.container.size();
+        EXPECT_TRUE(back.bytes == c.expected) << c.container.size();
     }
 }
 
-TEST_F(ProtectFileTest, MissingSourceNamesThePathAndLeavesTheTargetAlone) {
+TEST_F(ProtectFileTest, MissingFileNamesThePath) {
     const std::string missing = dir_.Path("dbsettings.dat");
-    EXPECT_EQ(ErrorOf([&] { UnprotectFile(missing, dir_.Path("out")); }),
+    EXPECT_EQ(ErrorOf([&] { DecryptProtectedFile(missing); }),
               "Cannot open file \"" + missing + "\". No such file or directory");
-    EXPECT_EQ(ErrorOf([&] { ProtectFile(missing, dir_.Path("out")); }),
-              "Cannot open file \"" + missing + "\". No such file or directory");
-    EXPECT_FALSE(dir_.Exists("out"));
 }
 
 TEST_F(ProtectFileTest, DirectoryIsNoFile) {
-    dir_.Write("plain", "text");
-    EXPECT_EQ(ErrorOf([&] { ProtectFile(dir_.Path(""), dir_.Path("out")); }),
+    EXPECT_EQ(ErrorOf([&] { DecryptProtectedFile(dir_.Path("")); }),
               "Cannot open file \"" + dir_.Path("") + "\". Is a directory");
-    EXPECT_EQ(ErrorOf([&] { ProtectFile(dir_.Path("plain"), dir_.Path("")); }),
+    EXPECT_EQ(ErrorOf([&] { FileStream out(dir_.Path(""), FileStream::Mode::Create); }),
               "Cannot create file \"" + dir_.Path("") + "\". Is a directory");
 }
 
-TEST_F(ProtectFileTest, TargetThatCannotBeCreatedNamesThePath) {
-    dir_.Write("plain", "text");
-    const std::string target = dir_.Path("no such folder/dbsettings.sim");
-    EXPECT_EQ(ErrorOf([&] { UnprotectFile(dir_.Path("plain"), target); }),
-              "Cannot create file \"" + target + "\". No such file or directory");
+TEST_F(FileStreamTest, FileThatCannotBeCreatedNamesThePath) {
+    const std::string path = dir_.Path("no such folder/out");
+    EXPECT_EQ(ErrorOf([&] { FileStream out(path, FileStream::Mode::CreatePrivate); }),
+              "Cannot create file \"" + path + "\". No such file or directory");
 }
 
-TEST_F(ProtectFileTest, FileCannotBeItsOwnTarget) {
-    // Emptying the target first would destroy the source; the lock refuses it instead.
+TEST_F(FileStreamTest, FileBeingReadCannotBeEmptied) {
+    // Emptying it would destroy what is being read; the lock refuses it instead.
     const std::string plain = Bytes(500);
     dir_.Write("plain", plain);
     const std::string path = dir_.Path("plain");
-    EXPECT_EQ(ErrorOf([&] { ProtectFile(path, path); }),
+    FileStream in(path, FileStream::Mode::Read);
+    EXPECT_EQ(ErrorOf([&] { FileStream out(path, FileStream::Mode::Create); }),
               "Cannot create file \"" + path + "\". Resource temporarily unavailable");
     EXPECT_TRUE(dir_.Read("plain") == plain);
 }
 
-TEST_F(ProtectFileTest, TargetHeldByAnotherStreamIsRefused) {
-    dir_.Write("plain", "text");
+TEST_F(FileStreamTest, FileHeldByAnotherStreamIsRefused) {
     FileStream holder(dir_.Path("out"), FileStream::Mode::Create);
-    EXPECT_NE(ErrorOf([&] { ProtectFile(dir_.Path("plain"), dir_.Path("out")); }), "");
+    EXPECT_NE(ErrorOf([&] { FileStream out(dir_.Path("out"), FileStream::Mode::Create); }), "");
     // A file being written exclusively cannot be read meanwhile either.
-    EXPECT_EQ(ErrorOf([&] { UnprotectFile(dir_.Path("out"), dir_.Path("plain2")); }),
+    EXPECT_EQ(ErrorOf([&] { DecryptProtectedFile(dir_.Path("out")); }),
               "Cannot open file \"" + dir_.Path("out") + "\". Resource temporarily unavailable");
-    EXPECT_FALSE(dir_.Exists("plain2"));
 }
 
-TEST_F(ProtectFileTest, PlainCopyIsForTheOwnerOnly) {
-    dir_.Write("plain", "secret");
-    ProtectFile(dir_.Path("plain"), dir_.Path("dbsettings.dat"));
-    dir_.Write("dbsettings.sim", "stale");
-    ASSERT_EQ(chmod(dir_.Path("dbsettings.sim").c_str(), 0644), 0);
-    UnprotectFile(dir_.Path("dbsettings.dat"), dir_.Path("dbsettings.sim"));
+TEST_F(FileStreamTest, PrivateFileIsForTheOwnerOnly) {
+    dir_.Write("private", "stale");
+    ASSERT_EQ(chmod(dir_.Path("private").c_str(), 0644), 0);
+    FileStream out(dir_.Path("private"), FileStream::Mode::CreatePrivate);
     struct stat info {};
-    ASSERT_EQ(stat(dir_.Path("dbsettings.sim").c_str(), &info), 0);
+    ASSERT_EQ(stat(dir_.Path("private").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(dir_.Read("dbsettings.sim"), "secret");
+    EXPECT_EQ(dir_.Read("private"), "");
 }
 
 // Writes beyond `limit` bytes in any file fail with EFBIG while this lives.
@@ -180,21 +145,20 @@ class FileSizeLimit {
     void (*previous_)(int) = nullptr;
 };
 
-TEST_F(ProtectFileTest, WriteFailurePartwayIsReportedAndKeepsThePrefix) {
-    const std::string plain = Bytes(300000);
-    dir_.Write("plain", plain);
-    ProtectFile(dir_.Path("plain"), dir_.Path("container"));
-    std::string protectError;
-    std::string unprotectError;
+TEST_F(FileStreamTest, WriteFailurePartwayIsReportedAndKeepsThePrefix) {
+    const std::string bytes = Bytes(300000);
+    FileStream out(dir_.Path("out"), FileStream::Mode::Create);
+    std::string error;
     {
         FileSizeLimit limit(100000);
-        protectError = ErrorOf([&] { ProtectFile(dir_.Path("plain"), dir_.Path("out")); });
-        unprotectError = ErrorOf([&] { UnprotectFile(dir_.Path("container"), dir_.Path("sim")); });
+        error = ErrorOf(
+            [&] { out.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); });
     }
-    EXPECT_EQ(protectError, "Cannot write file \"" + dir_.Path("out") + "\". File too large");
-    EXPECT_EQ(dir_.Read("out").size(), 100000u);
-    EXPECT_EQ(unprotectError, "Cannot write file \"" + dir_.Path("sim") + "\". File too large");
-    EXPECT_TRUE(dir_.Read("sim") == plain.substr(0, 100000));
+    const std::string expected = "Cannot write file \"" + dir_.Path("out") + "\". File too large";
+    EXPECT_EQ(error, expected);
+    // The container engine turns the throw into a plain false; the stream keeps the reason.
+    EXPECT_EQ(out.Error(), expected);
+    EXPECT_TRUE(dir_.Read("out") == bytes.substr(0, 100000));
 }
 
 }  // namespace

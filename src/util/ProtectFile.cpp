@@ -7,7 +7,7 @@
 #include "MemoryStreams.h"
 
 PlainText DecryptProtectedFile(const std::string& path) {
-    FileStream in(path, FileStream::Mode::Read);
+    FileStream in(path);
     TEncryption engine(kProtectPassPhrase, kProtectBufferSize);
     StringTarget plain;
     // False for a wrong pass phrase (nothing written) and for a bad authentication code

@@ -1,13 +1,9 @@
-// Protected files and the FileStream beneath them, on real files in a temporary directory.
+// Protected files read from real files in a temporary directory.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <random>
 #include <stdexcept>
 
-#include "FileStream.h"
 #include "ProtectFile.h"
 #include "ProtectedBytes.h"
 #include "TestDir.h"
@@ -36,7 +32,6 @@ class ProtectFileTest : public ::testing::Test {
   protected:
     TestDir dir_;
 };
-using FileStreamTest = ProtectFileTest;
 
 TEST_F(ProtectFileTest, RoundTripGivesBackTheBytes) {
     for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{4000},
@@ -86,79 +81,6 @@ TEST_F(ProtectFileTest, MissingFileNamesThePath) {
 TEST_F(ProtectFileTest, DirectoryIsNoFile) {
     EXPECT_EQ(ErrorOf([&] { DecryptProtectedFile(dir_.Path("")); }),
               "Cannot open file \"" + dir_.Path("") + "\". Is a directory");
-    EXPECT_EQ(ErrorOf([&] { FileStream out(dir_.Path(""), FileStream::Mode::Create); }),
-              "Cannot create file \"" + dir_.Path("") + "\". Is a directory");
-}
-
-TEST_F(FileStreamTest, FileThatCannotBeCreatedNamesThePath) {
-    const std::string path = dir_.Path("no such folder/out");
-    EXPECT_EQ(ErrorOf([&] { FileStream out(path, FileStream::Mode::CreatePrivate); }),
-              "Cannot create file \"" + path + "\". No such file or directory");
-}
-
-TEST_F(FileStreamTest, FileBeingReadCannotBeEmptied) {
-    // Emptying it would destroy what is being read; the lock refuses it instead.
-    const std::string plain = Bytes(500);
-    dir_.Write("plain", plain);
-    const std::string path = dir_.Path("plain");
-    FileStream in(path, FileStream::Mode::Read);
-    EXPECT_EQ(ErrorOf([&] { FileStream out(path, FileStream::Mode::Create); }),
-              "Cannot create file \"" + path + "\". Resource temporarily unavailable");
-    EXPECT_TRUE(dir_.Read("plain") == plain);
-}
-
-TEST_F(FileStreamTest, FileHeldByAnotherStreamIsRefused) {
-    FileStream holder(dir_.Path("out"), FileStream::Mode::Create);
-    EXPECT_NE(ErrorOf([&] { FileStream out(dir_.Path("out"), FileStream::Mode::Create); }), "");
-    // A file being written exclusively cannot be read meanwhile either.
-    EXPECT_EQ(ErrorOf([&] { DecryptProtectedFile(dir_.Path("out")); }),
-              "Cannot open file \"" + dir_.Path("out") + "\". Resource temporarily unavailable");
-}
-
-TEST_F(FileStreamTest, PrivateFileIsForTheOwnerOnly) {
-    dir_.Write("private", "stale");
-    ASSERT_EQ(chmod(dir_.Path("private").c_str(), 0644), 0);
-    FileStream out(dir_.Path("private"), FileStream::Mode::CreatePrivate);
-    struct stat info {};
-    ASSERT_EQ(stat(dir_.Path("private").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(dir_.Read("private"), "");
-}
-
-// Writes beyond `limit` bytes in any file fail with EFBIG while this lives.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
-TEST_F(FileStreamTest, WriteFailurePartwayIsReportedAndKeepsThePrefix) {
-    const std::string bytes = Bytes(300000);
-    FileStream out(dir_.Path("out"), FileStream::Mode::Create);
-    std::string error;
-    {
-        FileSizeLimit limit(100000);
-        error = ErrorOf(
-            [&] { out.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); });
-    }
-    const std::string expected = "Cannot write file \"" + dir_.Path("out") + "\". File too large";
-    EXPECT_EQ(error, expected);
-    // The container engine turns the throw into a plain false; the stream keeps the reason.
-    EXPECT_EQ(out.Error(), expected);
-    EXPECT_TRUE(dir_.Read("out") == bytes.substr(0, 100000));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::string OpenProfile(const std::string& path) {
 // memory stays the same whatever the input's size. OUT is written whole or not at all: a
 // failure never leaves a partial or empty OUT behind, and an OUT that existed stays as it was.
 void Protect(const std::string& plainPath, const std::string& outPath) {
-    FileStream in(plainPath, FileStream::Mode::Read);
+    FileStream in(plainPath);
     TEncryption engine(kProtectPassPhrase, kProtectBufferSize);
     AtomicFile out(outPath);
     if (!engine.EncryptStream(in, out)) {

@@ -281,6 +281,7 @@ void TfrmMain::FormCreate() {
     gifBanner->setGeometry(imgBanner->geometry());
     // Whatever the brand profile load reports, the window must still become usable.
     Guarded([this] { LoadBrandProfile(); });
+    newsService.SetProfile(brandProfile);
     if (WelcomePage.empty()) Timer1.start();
     LoadSiteSettings(siteSettings);
     adService.SetSite(SiteAccessOf(siteSettings));

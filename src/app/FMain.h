@@ -71,7 +71,8 @@ class TfrmMain : public QWidget {
     RandomIndex randomIndex = MakeRandomIndex();
     // The HTML of the chosen welcome page; empty when the brand has none.
     std::string WelcomePage;
-    NewsService newsService{IdHTTP1, msgMain, brandProfile};
+    // Asks for the news of brandProfile, once it is loaded.
+    NewsService newsService{IdHTTP1, msgMain};
     // The news records of the latest News click, "id^title^date" each.
     std::vector<std::string> NewsList;
     // Where the update check asks; tests point it at a local server.

@@ -15,8 +15,8 @@ std::string ScriptUrl(const std::string& base, const char* script) {
 
 }  // namespace
 
-NewsService::NewsService(HttpClient& client, Messages& messages, const BrandProfile& profile)
-    : client_(client), messages_(messages), profile_(profile) {}
+NewsService::NewsService(HttpClient& client, Messages& messages, BrandProfile profile)
+    : client_(client), messages_(messages), profile_(std::move(profile)) {}
 
 std::string NewsService::Ask(const char* script, const Caller& caller,
                              std::pair<std::string, std::string> question) {

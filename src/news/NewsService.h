@@ -14,10 +14,14 @@ inline constexpr const char* kNewsTarget = "UA";
 // The client side of the reseller's news server: its two scripts under the news address of
 // the tier, each asked with one multipart post through the program's HTTP client. Every
 // reply is raw bytes; a reply succeeds when it contains "OK", and the list closes with the
-// marker 0xAF "OK". Keeps no state between calls.
+// marker 0xAF "OK". Keeps no state between calls but its own copy of the brand, whose news
+// addresses it asks.
 class NewsService {
   public:
-    NewsService(HttpClient& client, Messages& messages, const BrandProfile& profile);
+    NewsService(HttpClient& client, Messages& messages, BrandProfile profile = {});
+
+    // The brand whose news every later request asks for.
+    void SetProfile(BrandProfile profile) { profile_ = std::move(profile); }
 
     // Appends each news record of the reply ("id^title^date") to `list`, in reply order.
     bool FetchNewsList(const std::string& publisherId, const std::string& productCode,
@@ -50,5 +54,5 @@ class NewsService {
 
     HttpClient& client_;
     Messages& messages_;
-    const BrandProfile& profile_;
+    BrandProfile profile_;
 };

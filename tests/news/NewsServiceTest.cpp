@@ -20,6 +20,7 @@ class NewsServiceTest : public ::testing::Test {
         profile.MasterNewsBaseURL = server.Url("/master/");
         profile.PlatinumNewsBaseURL = server.Url("/platinum");
         profile.GoldNewsBaseURL = server.Url("/gold/news");
+        service.SetProfile(profile);
     }
     // The form the client sent, rebuilt from the expected fields with the boundary it used.
     static std::string FormOf(const ScriptedHttpServer::Request& r, const FormFields& fields) {
@@ -31,7 +32,7 @@ class NewsServiceTest : public ::testing::Test {
     HttpClient client;
     MessageRecorder messages;
     BrandProfile profile;
-    NewsService service{client, messages, profile};
+    NewsService service{client, messages};
 };
 
 TEST_F(NewsServiceTest, EachTierAsksItsOwnAddressWithItsFieldsInOrder) {

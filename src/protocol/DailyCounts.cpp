@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "Protocol.h"
+
 namespace {
 
 constexpr std::size_t kMaxDigits = 18;
@@ -84,7 +86,7 @@ DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last
                                  std::optional<std::int64_t> ad) {
     const std::size_t end = reply.find_last_not_of(" \t\r\n");
     reply = reply.substr(0, end == std::string_view::npos ? 0 : end + 1);
-    if (reply != "OK" && !reply.ends_with("^OK")) return {};
+    if (reply != protocol::kOk && !reply.ends_with("^OK")) return {};
     reply.remove_suffix(2);
     std::size_t rows = 0;
     for (const char c : reply) rows += c == '^';

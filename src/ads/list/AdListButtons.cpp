@@ -5,6 +5,7 @@
 #include "AdListModel.h"
 #include "AdService.h"
 #include "Messages.h"
+#include "Protocol.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void DeleteSelectedAds(AdListModel& lvwItems, AdService& service, Messages& mess
 
 void DeleteAllAds(AdListModel& lvwItems, AdService& service, Messages& messages) {
     if (lvwItems.rowCount() == 0) return;
-    Delete(lvwItems, service, messages, "all", "Are you sure do you want to delete all?");
+    Delete(lvwItems, service, messages, protocol::kAllAds,
+           "Are you sure do you want to delete all?");
 }
 
 void RefreshAdList(AdListModel& lvwItems, AdService& service, Messages& messages) {

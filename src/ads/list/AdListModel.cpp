@@ -8,6 +8,7 @@
 #include "ClickRate.h"
 #include "ListText.h"
 #include "NaturalOrder.h"
+#include "Protocol.h"
 #include "Text.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool AdListModel::Fill(std::string reply) {
     text_ = std::move(reply);
     MakeListText(text_);
     bool complete = true;
-    if (text_ == "OK") {  // the server holds no ads
+    if (text_ == protocol::kOk) {  // the server holds no ads
         text_.clear();
     } else {
         text_.resize(std::min(text_.find('\0'), text_.size()));  // a zero byte ends the text

@@ -220,7 +220,7 @@ TEST_F(AdEditingFlow, EveryBoxKeepsAHundredThousandCharacters) {
         server.PushBody("\"12\",\"T\",\"S\",\"U\",\"X\",\"P\",\"0\",\"0\",\"1\"^OK");
         const bool ran = WithEditor(
             {Ok}, [&] { EditPictureAd(view, list, service, client, messages, chooser, nullptr); });
-        EXPECT_TRUE(ran) << row.box;
+        ASSERT_TRUE(ran) << row.box;
         ASSERT_EQ(server.RequestCount(), before + 4) << row.box;
         const std::string sent = Field(before + 2, row.field);
         EXPECT_TRUE(sent == big) << row.box << " sent " << sent.size() << " characters";

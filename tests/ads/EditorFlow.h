@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ModalDeadline.h"
 #include "PictureChooser.h"
 #include "ScriptedSite.h"
 
@@ -30,7 +31,9 @@ class ChosenPicture : public PictureChooser {
 class AdEditingFlow : public ScriptedSite {
   protected:
     // Runs `steps` one after another once the editor is open, each after the one before has
-    // returned, while `flow` runs; true when every step ran.
+    // returned, while `flow` runs; true when every step ran and the editor closed by itself.
+    // An editor still open at the deadline fails the test and is closed; a table of flows
+    // stops there, or each of its cases would wait out the deadline again.
     bool WithEditor(std::vector<std::function<void(QWidget&)>> steps,
                     const std::function<void()>& flow) {
         size_t done = 0;
@@ -44,8 +47,9 @@ class AdEditingFlow : public ScriptedSite {
             inStep = false;
         });
         poll.start(10);
+        ModalDeadline deadline;
         flow();
-        return done == steps.size();
+        return done == steps.size() && !deadline.Passed();
     }
     static void Type(QWidget& dialog, const char* name, const QString& text) {
         dialog.findChild<QLineEdit*>(name)->setText(text);

@@ -130,7 +130,7 @@ TEST_F(PictureUpload, EachAnswerOfTheServerFillsTheBoxOrSaysWhy) {
                 d.close();
             }},
             [&] { AddPictureAd(list, service, client, messages, chooser, nullptr); });
-        EXPECT_TRUE(ran);
+        ASSERT_TRUE(ran);
         EXPECT_TRUE(waited);
         ASSERT_EQ(server.RequestCount(), before + c.replies.size());
         EXPECT_EQ(FieldNames(before),
@@ -206,7 +206,7 @@ TEST_F(PictureUpload, FilesThatAreNoPictureForTheServerAreRefusedBeforeSending) 
                            d.close();
                        }},
                        [&] { AddPictureAd(list, service, client, messages, chooser, nullptr); });
-        EXPECT_TRUE(ran);
+        ASSERT_TRUE(ran);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text.rfind(c.message, 0), 0u) << messages.shown[0].text;
         EXPECT_FALSE(watch.Read()) << "a gigabyte is refused before it is read";
@@ -277,7 +277,7 @@ TEST_F(PictureUpload, AnExistingAdShowsTheServersCopyOfItsPicture) {
                 d.close();
             }},
             [&] { EditPictureAd(view, list, service, client, messages, chooser, nullptr); });
-        EXPECT_TRUE(ran);
+        ASSERT_TRUE(ran);
         ASSERT_EQ(server.RequestCount(), before + 2);
         EXPECT_EQ(server.Requests()[before + 1].requestLine,
                   "GET /Pictures/summer%20sale.png HTTP/1.1");

@@ -17,6 +17,7 @@
 #include "FNews.h"
 #include "MessageBalloon.h"
 #include "MessageRecorder.h"
+#include "ModalDeadline.h"
 #include "ProgramEnd.h"
 #include "ProtectFile.h"
 #include "ProtectedBytes.h"
@@ -64,7 +65,8 @@ class MainWindowNews : public ::testing::Test {
         w->show();
         return w;
     }
-    // Runs `test` on the news window once the News button has opened it; closes it after.
+    // Runs `test` on the news window once the News button has opened it; closes it after. A
+    // window still open at the deadline fails the test and is closed.
     void WithNewsWindow(NewsMain& w, const std::function<void(TfrmNews&)>& test) {
         bool ran = false;
         // The window opens once the list has come, after the timer's first turns.
@@ -77,6 +79,7 @@ class MainWindowNews : public ::testing::Test {
             news->findChild<QPushButton*>("btnExit")->click();
         });
         poll.start(10);
+        ModalDeadline deadline;
         w.findChild<QToolButton*>("btnNews")->click();
         EXPECT_TRUE(ran);
     }

@@ -17,6 +17,7 @@
 #include "ErrorReport.h"
 #include "FMain.h"
 #include "MessageRecorder.h"
+#include "ModalDeadline.h"
 #include "ProtectedBytes.h"
 #include "QtPrinters.h"
 #include "ShellRecorder.h"
@@ -240,6 +241,7 @@ TEST_F(MainWindow, DialogsOpenCentredOnTheScreen) {
     w->move(300, 250);
     const QPoint middle = w->screen()->availableGeometry().center();
     for (const char* button : {"bsSkinButton7", "btnLoad", "btnAbout", "bsSkinButton5"}) {
+        SCOPED_TRACE(button);
         QRect placed;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -249,11 +251,12 @@ TEST_F(MainWindow, DialogsOpenCentredOnTheScreen) {
             }
         });
         poll.start(10);
+        ModalDeadline deadline;
         Find<QPushButton>(w.get(), button)->click();
-        ASSERT_FALSE(placed.isNull()) << button;
+        ASSERT_FALSE(placed.isNull());
         // The frame's own margins may shift it by a few pixels.
         EXPECT_LE((placed.center() - middle).manhattanLength(), 12)
-            << button << " at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+            << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
             << placed.height();
     }
 }

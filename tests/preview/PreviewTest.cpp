@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include "AdSite.h"
 #include "HttpClient.h"
 #include "MessageRecorder.h"
+#include "ModalDeadline.h"
 #include "ModuleFunction.h"
 #include "OwnerKey.h"
 #include "Protocol.h"
@@ -33,20 +33,20 @@ void PageText(QWidget& preview, const std::function<void(const QString&)>& shown
 }
 
 // Opens the preview of the highlighted row and, every `intervalMs`, lets `look` see it; the
-// preview is closed once `look` says it has seen enough, or after 30 s.
-void Preview(const QTreeView& view, const SiteSettings& settings, int intervalMs,
+// preview is closed once `look` says it has seen enough. A preview still open at the deadline
+// fails the test and is closed: false then.
+bool Preview(const QTreeView& view, const SiteSettings& settings, int intervalMs,
              const std::function<bool(QWidget& preview)>& look) {
     QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* preview = QApplication::activeModalWidget();
-        if (preview && (look(*preview) || clock.elapsed() > 30000))
-            preview->findChild<QPushButton*>("btnOk")->click();
+        if (preview && look(*preview)) preview->findChild<QPushButton*>("btnOk")->click();
     });
     poll.start(intervalMs);
+    ModalDeadline deadline;
     MessageRecorder messages;
     PreviewAd(view, settings.webserver, messages, nullptr);
+    return !deadline.Passed();
 }
 
 // The preview loads the display script's page for the highlighted ad in the real web engine,
@@ -99,12 +99,13 @@ TEST(Preview, ARefusedAddressShowsWhy) {
         SiteSettings settings;
         settings.webserver = webserver;
         QString text;
-        Preview(view, settings, 50, [&](QWidget& preview) {
+        const bool closed = Preview(view, settings, 50, [&](QWidget& preview) {
             PageText(preview, [&](const QString& shown) {
                 if (!shown.isEmpty()) text = shown;
             });
             return text.contains("cannot be previewed");
         });
+        ASSERT_TRUE(closed) << webserver;  // each address would wait out the deadline again
         EXPECT_TRUE(text.contains(QString::fromStdString(webserver + "/qlspshow.php?ad_id=3")))
             << text.toStdString();
     }

@@ -124,10 +124,11 @@ TEST_F(BrowserLookup, FailedStartIsReported) {
 TEST_F(BrowserLookup, OnlyWebAndMailAddressesAreOpened) {
     const std::string xdg = Program("xdg-open");
     enum Outcome { kOpened, kRefused, kNothing };
-    const struct {
+    struct Case {
         std::string address;
         Outcome outcome;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"http://example.test/", kOpened},
         {"HTTPS://Example.test/a?b=--c", kOpened},
         {"mailto:owner@example.test", kOpened},
@@ -137,13 +138,20 @@ TEST_F(BrowserLookup, OnlyWebAndMailAddressesAreOpened) {
         {"javascript:alert(1)", kRefused},
         {"http:///no-host", kRefused},
         {"http:relative", kRefused},
-        {"http://example.test/\n--flag", kRefused},
         {"/usr/bin/xterm", kRefused},
         {"", kNothing},
     };
+    // A control byte could end the address early or start another line or argument in the
+    // program that receives it.
+    for (int byte = 0; byte <= 0x7F; ++byte)
+        if (byte < 0x20 || byte == 0x7F)
+            cases.push_back(
+                {"http://example.test/" + std::string(1, static_cast<char>(byte)) + "--flag",
+                 kRefused});
     for (const bool desktop : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.address + (desktop ? " (desktop)" : " (browser)"));
+            SCOPED_TRACE(testing::PrintToString(c.address) +
+                         (desktop ? " (desktop)" : " (browser)"));
             shell_.started.clear();
             const auto open = [&] {
                 return desktop ? OpenWithDesktopHandler(shell_, c.address)

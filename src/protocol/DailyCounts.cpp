@@ -36,6 +36,12 @@ QDate Day(std::string_view text) {
     return QDate(Number(text.substr(0, 4)), Number(text.substr(5, 2)), Number(text.substr(8, 2)));
 }
 
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    return quoted += '"';
+}
+
 struct Row {
     QDate day;
     std::int64_t ad = 0;
@@ -65,9 +71,9 @@ std::optional<Row> ReadRow(std::string_view line, std::string& error) {
     const std::optional<std::int64_t> impressions = Count(fields[2]);
     const std::optional<std::int64_t> clicks = Count(fields[3]);
     if (!row.day.isValid())
-        error = "\"" + std::string(fields[0]) + "\" is no day of the calendar";
+        error = Quoted(fields[0]) + " is no day of the calendar";
     else if (!ad || *ad < 1)
-        error = "\"" + std::string(fields[1]) + "\" is no ad's id";
+        error = Quoted(fields[1]) + " is no ad's id";
     else if (!impressions || !clicks)
         error = "a count is not a whole number of at most 18 digits";
     if (!error.empty()) return std::nullopt;

@@ -152,7 +152,10 @@ TEST_F(AdListTest, LineBreakInATextLeavesAnIncompleteRowWithoutId) {
 TEST_F(AdListTest, RecordsOfZeroToTwentyPieces) {
     for (size_t count = 0; count <= 20; ++count) {
         std::string line;
-        for (size_t i = 0; i < count; ++i) line += (i ? "," : "") + std::to_string(i + 1);
+        for (size_t i = 0; i < count; ++i) {
+            if (i) line += ',';
+            line += std::to_string(i + 1);
+        }
         const bool complete = count >= 9;
         EXPECT_EQ(FillAdList(list, line + "^" + Ad("99", "1", "1") + "^OK"), complete) << count;
         ASSERT_EQ(list.rowCount(), complete ? 2 : 1) << count;

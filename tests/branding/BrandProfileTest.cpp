@@ -65,8 +65,10 @@ TEST(BrandProfile, NewsButtonFollowsTheTierAndItsValues) {
 
 TEST(BrandProfile, ListsEndAtTheirFirstGapAndAtSixteen) {
     std::string banners;
-    for (int n = 1; n <= 17; ++n)
-        banners += Tag("Banner" + std::to_string(n), "b" + std::to_string(n) + ".dat^http://u/");
+    for (int n = 1; n <= 17; ++n) {
+        const std::string number = std::to_string(n);
+        banners += Tag("Banner" + number, "b" + number + ".dat^http://u/");
+    }
     std::set<int> chosen;
     for (unsigned seed = 0; seed < 200; ++seed) chosen.insert(Loaded(banners, seed).BannerNumber);
     EXPECT_EQ(*chosen.begin(), 1);

@@ -292,10 +292,12 @@ TEST_F(AdServiceTest, LoadAdListFillsTheListOnlyFromAReplyWithOk) {
 // A refresh holds the new list once, as the reply arrived, and lets go of the old rows.
 TEST_F(AdServiceTest, ARefreshKeepsNeitherASecondCopyOfTheReplyNorTheOldRows) {
     std::string reply;
-    for (int id = 0; id < 50000; ++id)
-        reply += "\"" + std::to_string(id) +
+    for (int id = 0; id < 50000; ++id) {
+        const std::string number = std::to_string(id);
+        reply += "\"" + number +
                  "\",\"A title\",\"A subtitle\",\"http://example.com/landing\",\"Some text\","
                  "\"picture.gif\",\"1000\",\"10\",\"1\"^";
+    }
     reply += "OK";
     AdListModel list;
     server.PushBody("OK");

@@ -6,7 +6,6 @@
 declare(strict_types=1);
 
 require __DIR__ . '/qlspcommon.php';
-require __DIR__ . '/qlspprotocol.php';
 require __DIR__ . '/qlspsigned.php';
 require __DIR__ . '/qlsppicture.php';
 

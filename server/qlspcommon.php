@@ -5,6 +5,8 @@
 
 declare(strict_types=1);
 
+require __DIR__ . '/qlspprotocol.php';
+
 ini_set('display_errors', '0');
 error_reporting(E_ALL);
 // A warning would otherwise print into the reply; as an exception it ends in a refusal.
@@ -228,7 +230,7 @@ function qlsp_id(mixed $value): ?int
 // The ad id the request's query names; a request naming none is refused.
 function qlsp_query_ad_id(): int
 {
-    $id = qlsp_id($_GET['ad_id'] ?? null);
+    $id = qlsp_id($_GET[QLSP_FIELD_AD_ID] ?? null);
     if ($id === null) {
         throw new Refusal(400, 'NO SUCH AD');
     }

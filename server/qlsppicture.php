@@ -44,7 +44,7 @@ function qlsp_check_picture(string $data, int $type): void
 
 function qlsp_pictures_folder(): string
 {
-    $folder = __DIR__ . '/Pictures';
+    $folder = __DIR__ . '/' . QLSP_PICTURES_FOLDER;
     try {
         if (!is_dir($folder)) {
             mkdir($folder, 0755);

@@ -5,6 +5,9 @@
 
 declare(strict_types=1);
 
+// The folder beside the scripts that holds the ads' pictures.
+const QLSP_PICTURES_FOLDER = 'Pictures';
+
 // The value of the field "action", the first of every post to the actions script.
 const QLSP_ACTION_CHECK = '1';
 const QLSP_ACTION_ADD = '2';
@@ -18,6 +21,7 @@ const QLSP_ACTION_FETCH = '9';
 const QLSP_FIELD_ACTION = 'action';
 // The last field of every post, empty: a form that lost it was cut short.
 const QLSP_FIELD_END = 'end';
+// Also the query key by which the display and click scripts take an ad's id.
 const QLSP_FIELD_AD_ID = 'ad_id';
 const QLSP_FIELD_AD_PICTURE = 'ad_picture';
 const QLSP_FIELD_AD_ENABLE = 'ad_enable';

@@ -21,7 +21,7 @@ qlsp_run(function (): void {
         'font-family:sans-serif;overflow:hidden">';
     if ($picture !== '') {
         echo '<a href="', $click, '" target="_blank" rel="noopener"><img src="',
-            qlsp_html($base . '/Pictures/' . rawurlencode($picture)), '" alt="',
+            qlsp_html($base . '/' . QLSP_PICTURES_FOLDER . '/' . rawurlencode($picture)), '" alt="',
             qlsp_html((string)$ad['ad_title']), '" style="float:left;margin-right:6px;max-width:40%"></a>';
     }
     echo '<div class="qlsptitle" style="font-weight:bold"><a href="', $click,

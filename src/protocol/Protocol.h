@@ -28,6 +28,7 @@ inline constexpr char kActionFetch[] = "9";
 inline constexpr char kFieldAction[] = "action";
 // The last field of every post, empty: a form that lost it was cut short.
 inline constexpr char kFieldEnd[] = "end";
+// Also the query key by which the display script takes an ad's id.
 inline constexpr char kFieldAdId[] = "ad_id";
 inline constexpr char kFieldAdTitle[] = "ad_title";
 inline constexpr char kFieldAdSubtitle[] = "ad_subtitle";

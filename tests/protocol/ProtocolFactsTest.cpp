@@ -24,6 +24,7 @@ TEST(ProtocolFacts, TheScriptsHoldTheClientsFactsAndNoOthers) {
     QJsonArray adFields;
     for (const char* field : kAdFields) adFields.append(Text(field));
     const std::map<QString, QJsonValue> client = {
+        {"QLSP_PICTURES_FOLDER", Text(kPicturesFolder)},
         {"QLSP_ACTION_CHECK", Text(kActionCheck)},
         {"QLSP_ACTION_ADD", Text(kActionAdd)},
         {"QLSP_ACTION_EDIT", Text(kActionEdit)},

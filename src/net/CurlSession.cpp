@@ -128,14 +128,18 @@ bool CurlSession::SetRequestOptions() {
         Set(CURLOPT_NOPROGRESS, 0L) && Set(CURLOPT_XFERINFOFUNCTION, &CurlSession::OnProgress) &&
         Set(CURLOPT_XFERINFODATA, this);
     if (!set) return false;
+    // A post goes out as HTTP/1.0, which libcurl would offer the server as the one application
+    // protocol of the TLS handshake; Apache answers that with its own "http/1.1", and the
+    // handshake then fails. A post offers no application protocol, and every server takes
+    // that; a GET offers HTTP/1.1, which every server speaks.
     if (request_.post) {
         return Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)) &&
-               Set(CURLOPT_POST, 1L) &&
+               Set(CURLOPT_SSL_ENABLE_ALPN, 0L) && Set(CURLOPT_POST, 1L) &&
                Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size())) &&
                Set(CURLOPT_POSTFIELDS, request_.body.data());
     }
     return Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
-           Set(CURLOPT_HTTPGET, 1L);
+           Set(CURLOPT_SSL_ENABLE_ALPN, 1L) && Set(CURLOPT_HTTPGET, 1L);
 }
 
 // The certificate and the host name are checked (libcurl's defaults, never turned off here)

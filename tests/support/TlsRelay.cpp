@@ -12,6 +12,21 @@
 
 #include "Loopback.h"
 
+namespace {
+
+// Apache's mod_ssl answers a client's list of application protocols with its own,
+// "http/1.1", whether or not the client offered it; a client that did not then aborts the
+// handshake. The relay answers the same way, so that no test passes where Apache would fail.
+int ChooseProtocolAsApache(SSL*, const unsigned char** chosen, unsigned char* length,
+                           const unsigned char*, unsigned, void*) {
+    static constexpr unsigned char kHttp11[] = "http/1.1";
+    *chosen = kHttp11;
+    *length = sizeof kHttp11 - 1;
+    return SSL_TLSEXT_ERR_OK;
+}
+
+}  // namespace
+
 TlsRelay::TlsRelay(const CertificateFiles& certificate, int backendPort, int newestVersion)
     : backendPort_(backendPort) {
     context_ = SSL_CTX_new(TLS_server_method());
@@ -24,6 +39,7 @@ TlsRelay::TlsRelay(const CertificateFiles& certificate, int backendPort, int new
         SSL_CTX_free(context_);
         throw std::runtime_error("TLS relay: cannot serve " + certificate.certificate);
     }
+    SSL_CTX_set_alpn_select_cb(context_, &ChooseProtocolAsApache, nullptr);
     listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { Serve(); });
 }

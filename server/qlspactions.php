@@ -201,8 +201,12 @@ function qlsp_fetch(PDO $db, array $form): string
 
 qlsp_run(function (): void {
     // The client's reachability check before an add is a plain GET, unsigned: it reads and
-    // changes nothing.
+    // changes nothing. A GET that names an action asks for what only a post may do: it is
+    // refused, never answered "OK", which a client would take for done.
     if (($_SERVER['REQUEST_METHOD'] ?? 'GET') !== 'POST') {
+        if (isset($_GET[QLSP_FIELD_ACTION])) {
+            throw new Refusal(405, 'NOT POSTED');
+        }
         echo QLSP_OK;
         return;
     }

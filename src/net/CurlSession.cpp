@@ -111,7 +111,10 @@ bool CurlSession::Start(TransferRequest request, Finished finished) {
 bool CurlSession::SetRequestOptions() {
     const bool set =
         Set(CURLOPT_URL, request_.url.c_str()) && Set(CURLOPT_USERAGENT, kUserAgent) &&
-        Set(CURLOPT_HTTPHEADER, headers_) && Set(CURLOPT_FOLLOWLOCATION, 1L) &&
+        Set(CURLOPT_HTTPHEADER, headers_) &&
+        // A redirect would turn a post into a GET without its form, or carry it, signature and
+        // all, to another host: the client decides where a post may go (HttpClient::Post).
+        Set(CURLOPT_FOLLOWLOCATION, request_.post ? 0L : 1L) &&
         Set(CURLOPT_MAXREDIRS, kMaxRedirects) && Set(CURLOPT_PROTOCOLS_STR, "http,https") &&
         // A secure request never goes on to a plain address.
         Set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(request_.url) ? "https" : "http,https") &&
@@ -162,6 +165,7 @@ HttpFailure CurlSession::Failure(CURLcode result, long status) {
         failure.status = status;
         failure.body = std::move(body_);
         failure.date = date_;
+        failure.location = Info(curl_, easy_, CURLINFO_REDIRECT_URL);
         return failure;
     }
     switch (result) {

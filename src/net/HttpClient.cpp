@@ -1,9 +1,24 @@
 #include "HttpClient.h"
 
 #include <QEventLoop>
+#include <QUrl>
 
 #include "CurlSession.h"
 #include "HttpUrl.h"
+#include "ShownText.h"
+
+namespace {
+
+// What the owner is told of a post that a redirect would have sent elsewhere. The address
+// comes from the server: it is shown escaped, so that no markup survives, and cut short.
+std::string MovedReason(const std::string& location) {
+    const QByteArray address = QUrl::fromEncoded(QByteArray::fromStdString(location)).toEncoded();
+    return "The site sent the program on to " + ShownCaption(address.toStdString()) +
+           ", where a change is never sent. If your scripts are there, enter that address "
+           "(without the script's name) as the site URL in Settings.";
+}
+
+}  // namespace
 
 HttpClient::HttpClient(SessionMaker makeSession) : makeSession_(std::move(makeSession)) {
     if (!makeSession_) makeSession_ = [] { return std::make_unique<CurlSession>(); };
@@ -26,7 +41,17 @@ std::optional<std::string> HttpClient::Post(const std::string& url, const std::s
     request.body = body;
     request.contentType = contentType;
     request.headers = std::move(headers);
-    return Perform(std::move(request));
+    std::optional<std::string> reply = Perform(request);
+    // A host that moved its site to https gets the same post there, once.
+    if (!reply && IsSecureTwin(url, lastFailure_.location)) {
+        request.url = lastFailure_.location;
+        reply = Perform(std::move(request));
+    }
+    if (!reply && !lastFailure_.location.empty())
+        lastFailure_.reason = IsHttpsUrl(url) && !IsHttpsUrl(lastFailure_.location)
+                                  ? kInsecureRedirect
+                                  : MovedReason(lastFailure_.location);
+    return reply;
 }
 
 std::string HttpClient::Explained(const std::string& message) const {

@@ -56,6 +56,16 @@ bool IsWebUrl(const std::string& url) {
     }
 }
 
+bool IsSecureTwin(const std::string& from, const std::string& to) {
+    if (!IsWebUrl(from) || !IsWebUrl(to) || IsHttpsUrl(from) || !IsHttpsUrl(to)) return false;
+    const CurlLibrary& curl = CurlLibrary::Get();
+    Parsed plain(curl), secure(curl);
+    if (!plain.Set(from) || !secure.Set(to)) return false;
+    for (const CURLUPart part : {CURLUPART_PATH, CURLUPART_QUERY})
+        if (plain.Get(part) != secure.Get(part)) return false;
+    return curl.strequal(plain.Get(CURLUPART_HOST).c_str(), secure.Get(CURLUPART_HOST).c_str());
+}
+
 bool IsHttpsUrl(const std::string& url) {
     constexpr std::string_view kScheme = "https://";
     return url.size() >= kScheme.size() &&

@@ -9,3 +9,7 @@ bool IsWebUrl(const std::string& url);
 
 // True when `url` starts with the https scheme, in any letter case.
 bool IsHttpsUrl(const std::string& url);
+
+// True when `to` is the plain `from` made secure: the same host, path and query, with https
+// for http (a port may differ, as the secure one has its own).
+bool IsSecureTwin(const std::string& from, const std::string& to);

@@ -14,8 +14,9 @@ inline constexpr const char* kInsecureRedirect =
 
 // Why the latest request failed, as far as the server or the transfer said.
 struct HttpFailure {
-    long status = 0;     // the status of a reply outside 200 to 299; 0 when none came
-    std::string body;    // that reply's body
-    std::string date;    // that reply's Date header
-    std::string reason;  // one of the lines above, or empty
+    long status = 0;       // the status of a reply outside 200 to 299; 0 when none came
+    std::string body;      // that reply's body
+    std::string date;      // that reply's Date header
+    std::string location;  // where a redirect that was not followed pointed, as an address
+    std::string reason;    // one of the lines above, or empty
 };

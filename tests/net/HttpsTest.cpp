@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "HttpClient.h"
+#include "HttpUrl.h"
 #include "ScriptedHttpServer.h"
 #include "TestCertificates.h"
 #include "TlsRelay.h"
@@ -154,39 +155,60 @@ TEST_F(HttpsTest, ASiteThatCannotProveItselfGetsNothingAndTheOwnerLearnsWhy) {
     }
 }
 
-// A site that moved to https still gets the form; one that sends the client from https back
-// to plain http gets nothing more.
-TEST_F(HttpsTest, RedirectsMayOnlyMakeTheConnectionSecure) {
+// A post goes on only to its own address made secure, as the same post; any other redirect
+// (another path or host, back from https to http) sends nothing on, and the owner learns where
+// the site pointed, with no markup of the server's left in it.
+TEST_F(HttpsTest, APostGoesOnOnlyToItsOwnAddressMadeSecure) {
     ScriptedHttpServer plain;
     const TlsRelay relay(certificates->Site(), backend.Port());
+    const std::string otherHost = "https://localhost:" + std::to_string(relay.Port()) + "/form";
     const struct {
         const char* what;
         std::string start;
         ScriptedHttpServer& origin;
         std::string moved;
+        int status;
         ScriptedHttpServer& target;
         bool arrives;
     } cases[] = {
-        {"http to https", plain.Url("/form"), plain, relay.Url("/moved"), backend, true},
-        {"https to http", relay.Url("/form"), backend, plain.Url("/moved"), plain, false},
+        {"made secure, 301", plain.Url("/form?a=1"), plain, relay.Url("/form?a=1"), 301, backend,
+         true},
+        {"made secure, 307", plain.Url("/form"), plain, relay.Url("/form"), 307, backend, true},
+        {"another path", plain.Url("/form"), plain, relay.Url("/moved"), 307, backend, false},
+        {"another host", plain.Url("/form"), plain, otherHost, 308, backend, false},
+        {"plain again", plain.Url("/form"), plain, plain.Url("/form"), 302, plain, false},
+        {"https to http", relay.Url("/form"), backend, plain.Url("/form"), 307, plain, false},
+        {"markup", plain.Url("/form"), plain, "http://evil.example/<img src=/dev/zero>", 301, plain,
+         false},
     };
     const std::string form = "--xyz\r\nfields\r\n--xyz--";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = c.target.RequestCount();
-        // 307 keeps the method and the body, as a moved site wants the form itself.
-        c.origin.Push(ScriptedHttpServer::Redirect(c.moved, 307));
-        c.target.PushBody("arrived");
+        c.origin.Push(ScriptedHttpServer::Redirect(c.moved, c.status));
+        if (c.arrives) c.target.PushBody("arrived");
         qint64 ms = 0;
         const auto reply = TimedPost(c.start, form, ms);
         EXPECT_LT(ms, kPromptMs);
         EXPECT_EQ(reply, c.arrives ? std::optional<std::string>("arrived") : std::nullopt);
-        EXPECT_EQ(client.LastFailure().reason, c.arrives ? "" : kInsecureRedirect);
+        const std::string& reason = client.LastFailure().reason;
         const auto requests = c.target.Requests();
-        ASSERT_EQ(requests.size(), before + (c.arrives ? 1 : 0));
-        if (!c.arrives) continue;
-        EXPECT_EQ(requests.back().requestLine, "POST /moved HTTP/1.0");
-        EXPECT_EQ(requests.back().body, form);
+        if (c.arrives) {
+            EXPECT_EQ(reason, "");
+            ASSERT_EQ(requests.size(), before + 1);
+            EXPECT_EQ(requests.back().requestLine,
+                      "POST " + c.moved.substr(c.moved.find("/form")) + " HTTP/1.0");
+            EXPECT_EQ(requests.back().body, form);
+            EXPECT_EQ(requests.back().Header("X-Test-Signature"), "0123abcd");
+            continue;
+        }
+        EXPECT_EQ(c.target.RequestCount(), before + (&c.origin == &c.target ? 1 : 0));
+        if (IsHttpsUrl(c.start))
+            EXPECT_EQ(reason, kInsecureRedirect);
+        else
+            EXPECT_NE(reason.find(c.moved.substr(0, c.moved.find('<'))), std::string::npos)
+                << reason;
+        EXPECT_EQ(reason.find('<'), std::string::npos) << reason;
     }
 }
 

@@ -177,6 +177,7 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
         std::string body;
     } cases[] = {
         {{actions}, 200, "OK"},
+        {{actions + "?action=5"}, 405, "NOT POSTED"},
         {add(sql, "javascript:alert(1)", "1"), 200, "OK"},
         {add("Other", "http://a.example/\r\nSet-Cookie: x=1", "1"), 200, "OK"},
         {add("Third", "http://a.example/", "1; DROP TABLE qlsp_ads"), 400, "BAD FIELD ad_enable"},

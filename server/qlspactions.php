@@ -113,12 +113,18 @@ function qlsp_delete(PDO $db, array $form): string
     }
     $marks = implode(',', array_fill(0, count($list), '?'));
     $where = $ids === QLSP_ALL_ADS ? '' : " WHERE ad_id IN ($marks)";
+    $pictures = $db->prepare("SELECT DISTINCT ad_picture FROM qlsp_ads$where");
+    $pictures->execute($list);
+    $names = $pictures->fetchAll(PDO::FETCH_COLUMN);
+    $pictures->closeCursor();
     // An ad's days go with it, or a later ad could never be told from it.
     $db->beginTransaction();
     foreach (['qlsp_ads', 'qlsp_daily'] as $table) {
         $db->prepare("DELETE FROM $table$where")->execute($list);
     }
     $db->commit();
+    // Its picture goes too, unless another ad shows it.
+    qlsp_remove_unnamed_pictures($db, $names);
     return QLSP_OK;
 }
 

@@ -5,7 +5,7 @@
 
 declare(strict_types=1);
 
-require __DIR__ . '/qlspprotocol.php';
+require_once __DIR__ . '/qlspprotocol.php';
 
 ini_set('display_errors', '0');
 error_reporting(E_ALL);

@@ -12,19 +12,47 @@ const QLSP_PICTURE_TYPES = ['jpg' => IMAGETYPE_JPEG, 'jpeg' => IMAGETYPE_JPEG,
 // A temporary file a killed upload left behind is removed by a later one after this long.
 const QLSP_PICTURE_TEMP_LIFE = 3600;
 
-// The type the name promises, or a refusal. The name never leads out of the folder, never
-// hides (a leading dot), and is the same on every host's file system.
-function qlsp_picture_type(string $name): int
+// The type the name promises, or null for a name an upload never gives. Such a name never
+// leads out of the folder, never hides (a leading dot), and is the same on every host's file
+// system.
+function qlsp_picture_name_type(string $name): ?int
 {
     $longest = QLSP_PICTURE_NAME_MAX_LENGTH;
     if (preg_match("/\\A(?!\\.)[A-Za-z0-9._-]{1,$longest}\\z/", $name) !== 1) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE_NAME);
+        return null;
     }
-    $extension = strtolower((string)pathinfo($name, PATHINFO_EXTENSION));
-    if (!isset(QLSP_PICTURE_TYPES[$extension])) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE_NAME);
+    return QLSP_PICTURE_TYPES[strtolower((string)pathinfo($name, PATHINFO_EXTENSION))] ?? null;
+}
+
+function qlsp_picture_type(string $name): int
+{
+    return qlsp_picture_name_type($name) ?? throw new Refusal(QLSP_STATUS_REFUSED,
+        QLSP_BAD_PICTURE_NAME);
+}
+
+// Removes the pictures among `$names` that no ad names any more. Only a name an upload could
+// have given is touched: an ad's picture is whatever the owner typed, "../qlspsettings.php"
+// as well.
+function qlsp_remove_unnamed_pictures(PDO $db, array $names): void
+{
+    $named = $db->prepare('SELECT 1 FROM qlsp_ads WHERE ad_picture = ?');
+    foreach ($names as $name) {
+        $name = (string)$name;
+        if (qlsp_picture_name_type($name) === null) {
+            continue;
+        }
+        $named->execute([$name]);
+        $kept = $named->fetchColumn() !== false;
+        $named->closeCursor();
+        $file = __DIR__ . '/' . QLSP_PICTURES_FOLDER . '/' . $name;
+        try {
+            if (!$kept && is_file($file)) {
+                unlink($file);
+            }
+        } catch (ErrorException $error) {
+            // Another delete removed it first.
+        }
     }
-    return QLSP_PICTURE_TYPES[$extension];
 }
 
 function qlsp_check_picture(string $data, int $type): void

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "AdForms.h"
 #include "AdSite.h"
 #include "QtPrinters.h"
 #include "SignedRequests.h"
@@ -147,6 +148,28 @@ TEST_F(PictureServer, APictureOfTheSameNameIsKeptUnlessReplaced) {
     EXPECT_EQ(Post(Upload("logo.png", other, "1")).body, "OK");
     EXPECT_TRUE(Stored("logo.png") == other);
     EXPECT_EQ(Folder(), QStringList{"logo.png"});
+}
+
+// Deleting ads takes away the pictures that no remaining ad shows, and never a file that a
+// picture name typed by hand points at outside the Pictures folder.
+TEST_F(PictureServer, DeletedAdsTakeAwayThePicturesNoOtherAdShows) {
+    for (const char* name : {"shared.png", "own.png"})
+        ASSERT_EQ(Post(Upload(name, png)).body, "OK");
+    QFile outside(QString::fromStdString(site.Path("keep.png")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly) && outside.write("not a picture") > 0);
+    outside.close();
+    for (const auto& [title, picture] : {std::pair{"One", "shared.png"},
+                                         {"Two", "shared.png"},
+                                         {"Three", "own.png"},
+                                         {"Four", "../keep.png"}})
+        ASSERT_EQ(Post(AddAd(title, picture)).body, "OK");
+
+    ASSERT_EQ(Post(DeleteAdsForm("1,3,4")).body, "OK");
+    EXPECT_EQ(Folder(), QStringList{"shared.png"});
+    EXPECT_TRUE(outside.exists());
+    ASSERT_EQ(Post(DeleteAdsForm("all")).body, "OK");
+    EXPECT_EQ(Folder(), QStringList{});
+    EXPECT_TRUE(outside.exists());
 }
 
 // The request as PHP's web server reads it off the wire.

@@ -42,8 +42,11 @@ std::optional<std::string> ListReply(std::string reply) {
 }
 
 // The script's answer to an upload. It names what is wrong with a picture in one line, with
-// a refusal's status (kStatusTooLarge when PHP dropped a post over its limit); scripts older
-// than the upload answer kUnknownAction, or, older still, nothing at all.
+// a refusal's status; scripts older than the upload answer kUnknownAction, or, older still,
+// nothing at all. Any kStatusTooLarge is a limit on the post's size, whether PHP's (the
+// script then says kTooLarge) or the web server's own (with a page of its own): both are
+// kTooLarge. A refusal that is no line of a script's, such as a host's error page, has no
+// reason: its markup is for no one to read.
 AdService::Upload UploadOutcome(const std::optional<std::string>& reply,
                                 const HttpFailure& failure) {
     using Upload = AdService::Upload;
@@ -54,10 +57,12 @@ AdService::Upload UploadOutcome(const std::optional<std::string>& reply,
         if (said.empty()) return {Upload::kUnknownAction, ""};
         return {Upload::kRefused, std::string(said)};
     }
-    if (failure.status != kStatusRefused && failure.status != kStatusTooLarge) return {};
+    if (failure.status == kStatusTooLarge) return {Upload::kRefused, kTooLarge};
+    if (failure.status != kStatusRefused) return {};
     const std::string said(Trimmed(failure.body, IsBlankOrControl));
     if (said == kUnknownAction) return {Upload::kUnknownAction, ""};
-    return {Upload::kRefused, said};
+    const bool line = said.find_first_of("<\r\n") == std::string::npos;
+    return {Upload::kRefused, line ? said : ""};
 }
 
 int Outcome(const std::string& reply, const char* refusal) {

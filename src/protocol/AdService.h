@@ -26,7 +26,8 @@ class AdService {
     enum Result { kFailed = 0, kDone = 1, kRefused = 2 };
 
     // What became of a picture's upload. kRefused carries the script's one line on what is
-    // wrong with the picture; kUnknownAction is a server whose scripts cannot receive
+    // wrong with the picture (protocol::kTooLarge for any limit on the post's size, empty
+    // for a refusal that is no script's); kUnknownAction is a server whose scripts cannot receive
     // pictures; kFailed is every other failure, told with FailureMessage.
     struct Upload {
         enum Outcome { kFailed, kDone, kExists, kRefused, kUnknownAction };

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The script's refusals of a picture, and what the owner is told of each.
-std::string RefusalMessage(const std::string& reply) {
+// The script's refusals of `picture`, and what the owner is told of each.
+std::string RefusalMessage(const std::string& reply, const PictureFile& picture) {
     using namespace protocol;
     if (reply == kBadPictureName)
         return "Your server refused the picture's name. A name may hold only letters, digits, "
@@ -27,9 +27,15 @@ std::string RefusalMessage(const std::string& reply) {
         return "Your server kept the picture of that name that it holds. Please rename the file "
                "and try again.";
     if (reply == kTooLarge)
-        return "Your server refused the picture: its PHP setting post_max_size admits less than "
-               "this picture. Please raise post_max_size to 8M on your server, or choose a "
-               "smaller picture.";
+        return "Your server refused the picture: a limit on the size of what it receives admits "
+               "less than this picture's " +
+               std::to_string(picture.bytes.size()) +
+               " bytes. Please raise the limit where it is set (PHP's post_max_size, nginx's "
+               "client_max_body_size or Apache's LimitRequestBody) to 8M on your server, or "
+               "choose a smaller picture.";
+    if (reply.empty())
+        return "Your server refused the picture with a page of its own, not an answer of the "
+               "scripts; the web server's error log says why.";
     return "Your server refused the picture: " + ShownCaption(reply);
 }
 
@@ -48,10 +54,10 @@ bool SendPicture(AdService& service, Messages& messages, const PictureFile& pict
         case AdService::Upload::kDone:
             return true;
         case AdService::Upload::kExists:
-            messages.Warning(RefusalMessage(protocol::kExistPicture));
+            messages.Warning(RefusalMessage(protocol::kExistPicture, picture));
             return false;
         case AdService::Upload::kRefused:
-            messages.Warning(RefusalMessage(sent.reason));
+            messages.Warning(RefusalMessage(sent.reason, picture));
             return false;
         case AdService::Upload::kUnknownAction:
             messages.Warning(

@@ -58,7 +58,9 @@ class HttpClient : public QObject {
     // A plain HTTP/1.1 GET.
     std::optional<std::string> Get(const std::string& url);
     // An HTTP/1.0 POST of `body` on a new connection; `contentType` stays for later requests,
-    // `headers` ("Name: value") go with this one only.
+    // `headers` ("Name: value") go with this one only. A redirect sends the same post on only
+    // to the same address made secure (IsSecureTwin); any other fails the post, and
+    // LastFailure names where it pointed.
     std::optional<std::string> Post(const std::string& url, const std::string& contentType,
                                     const std::string& body, std::vector<std::string> headers = {});
 

@@ -334,9 +334,9 @@ void TfrmMain::Timer1Timer() {
     Timer1.stop();
     CheckNewMessage();
     CheckForUpdates(true);
-    // The sequence shows no message of its own, but a server that refuses the owner would
-    // otherwise leave an empty list and no reason.
-    if (!(CheckService() && LoadAdList()) && adService.LastRefusal() != AdService::Refusal::kNone)
+    // The sequence shows no message of its own, but a server that refuses the owner, or a
+    // host that answers for it, would otherwise leave an empty list and no reason.
+    if (!(CheckService() && LoadAdList()) && adService.ServerRefused())
         msgMain.Warning(adService.FailureMessage(""));
 }
 

@@ -6,6 +6,7 @@
 #include "CurlSession.h"
 #include "HttpUrl.h"
 #include "ShownText.h"
+#include "StatusReason.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ std::optional<std::string> HttpClient::Post(const std::string& url, const std::s
 }
 
 std::string HttpClient::Explained(const std::string& message) const {
-    return lastFailure_.reason.empty() ? message : message + "\n" + lastFailure_.reason;
+    if (lastFailure_.reason.empty()) return message;
+    return message.empty() ? lastFailure_.reason : message + "\n" + lastFailure_.reason;
 }
 
 size_t HttpClient::HeldReplyBytes() const { return session_ ? session_->HeldReplyBytes() : 0; }
@@ -122,5 +124,7 @@ std::optional<std::string> HttpClient::Perform(TransferRequest request) {
     loop_ = nullptr;
     SetBusy(false);
     if (!finished) session_->Abort();
+    if (!result && lastFailure_.reason.empty())
+        lastFailure_.reason = StatusReason(lastFailure_.status);
     return result;
 }

@@ -16,6 +16,14 @@ using namespace protocol;
 namespace {
 
 constexpr const char* kBad = "BAD";
+constexpr const char* kPageReply =
+    "The site answered with a web page instead of the scripts' reply, such as its host's login "
+    "or error page: open the site URL in a browser to see it.";
+
+// The scripts' replies are words, records and "OK"; markup comes from something else.
+bool IsWebPage(const std::optional<std::string>& reply) {
+    return reply && Trimmed(*reply, IsBlankOrControl).starts_with('<');
+}
 
 // A reply's Date header ("Wed, 09 Dec 2026 10:00:00 GMT"); invalid when it is no date.
 QDateTime HttpDate(std::string date) {
@@ -94,6 +102,7 @@ std::optional<std::string> AdService::PostSigned(const MultipartForm& form) {
     }
     std::optional<std::string> reply = client_.Post(Url(), form.contentType, form.body, headers);
     refusal_ = reply ? Refusal::kNone : RefusalOf(client_.LastFailure());
+    pageReply_ = IsWebPage(reply);
     return reply;
 }
 
@@ -110,8 +119,13 @@ std::optional<std::string> AdService::Post(const FormFields& fields) {
     return PostSigned(form);
 }
 
+bool AdService::ServerRefused() const {
+    return refusal_ != Refusal::kNone || pageReply_ || client_.LastFailure().status >= 400;
+}
+
 std::string AdService::FailureMessage(const std::string& usual) const {
     if (refusal_ != Refusal::kNone) return RefusalMessage(refusal_);
+    if (pageReply_) return usual.empty() ? kPageReply : usual + "\n" + kPageReply;
     return client_.Explained(usual);
 }
 
@@ -165,9 +179,13 @@ std::optional<std::string> AdService::FetchPicture(const std::string& name) {
 
 DailyCountsReply AdService::DailyCounts(const std::string& ad_id, QDate first, QDate last) {
     const std::optional<std::string> reply = Post(DailyCountsForm(ad_id, first, last));
-    if (reply) return ReadDailyCounts(*reply, first, last, AdOfId(ad_id));
-    // A server that answered with an error status does not know the request.
-    const bool answered = refusal_ == Refusal::kNone && client_.LastFailure().status != 0;
-    return {answered ? DailyCountsReply::Outcome::kNoStatistics
-                     : DailyCountsReply::Outcome::kFailed};
+    if (reply && !pageReply_) return ReadDailyCounts(*reply, first, last, AdOfId(ad_id));
+    // Scripts older than the daily counts refuse them as a request they do not know, in
+    // words; any other error status (a host's error page, a failed script) is a failure like
+    // the network's.
+    const HttpFailure& failure = client_.LastFailure();
+    const bool unknown =
+        refusal_ == Refusal::kNone && failure.status == kStatusRefused && !IsWebPage(failure.body);
+    return {unknown ? DailyCountsReply::Outcome::kNoStatistics
+                    : DailyCountsReply::Outcome::kFailed};
 }

@@ -72,15 +72,20 @@ class AdService {
     // weighs more than a picture may.
     std::optional<std::string> FetchPicture(const std::string& name);
     // The impressions and clicks per day of the ad `ad_id`, or of every ad when it is empty,
-    // from `first` to `last`. A server that answers the request with an error status does
-    // not keep daily counts.
+    // from `first` to `last`. Scripts that refuse the request as an action they do not know
+    // keep no daily counts.
     DailyCountsReply DailyCounts(const std::string& ad_id, QDate first, QDate last);
 
     // Why the script refused the latest operation's signature, when it did.
     Refusal LastRefusal() const { return refusal_; }
+    // True when the latest operation failed by the server's own doing rather than the
+    // network's: a refused signature, an error status (a host's error or login page), or a
+    // web page where a reply of the scripts belongs. Only the owner can mend those, so even
+    // an operation that fails quietly says why.
+    bool ServerRefused() const;
     // What the owner is told when the latest operation failed: what the server's refusal of
-    // its signature means and how to mend it; otherwise `usual`, followed by a line on why a
-    // secure connection failed when one did.
+    // its signature means and how to mend it; otherwise `usual`, followed by a line on why:
+    // a secure connection failed, the server's status, or a web page came back.
     std::string FailureMessage(const std::string& usual) const;
 
   private:
@@ -99,4 +104,6 @@ class AdService {
     // shown it; kept for the rest of the run.
     qint64 clockOffset_ = 0;
     Refusal refusal_ = Refusal::kNone;
+    // The latest post's reply was a web page, not the scripts' words.
+    bool pageReply_ = false;
 };

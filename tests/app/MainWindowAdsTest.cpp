@@ -68,8 +68,8 @@ TEST_F(MainWindowAds, StartUpChecksTheServiceThenFillsTheList) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-// The start-up sequence says nothing of a failure, except when the server refuses the owner:
-// an empty list would then give no reason.
+// The start-up sequence says nothing of a failure, except when the server refuses the owner or
+// a host answers in the scripts' place: an empty list would then give no reason.
 TEST_F(MainWindowAds, StartUpLoadsNothingWhenTheServiceAnswersOtherThanOK) {
     const struct {
         int status;
@@ -78,7 +78,8 @@ TEST_F(MainWindowAds, StartUpLoadsNothingWhenTheServiceAnswersOtherThanOK) {
     } cases[] = {{200, "OK\r\n", nullptr},
                  {200, "ok", nullptr},
                  {403, "NO OWNER KEY", "holds no owner key"},
-                 {403, "Forbidden", nullptr}};
+                 {403, "Forbidden", "(status 403)"},
+                 {502, "<html>Bad Gateway</html>", "(status 502)"}};
     for (const auto& c : cases) {
         TestDir dir;
         dir.Write("qlspsettings.dat", "[Settings]\nwebserver=" + server_.Url() + "\n");

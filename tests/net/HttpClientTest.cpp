@@ -99,10 +99,23 @@ TEST_F(HttpClientTest, KeepsCookiesInMemoryForTheRun) {
 }
 
 TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
-    const std::vector<std::pair<int, bool>> cases = {{200, true},  {204, true},  {299, true},
-                                                     {300, false}, {302, false}, {199, false},
-                                                     {404, false}, {500, false}};
-    for (const auto& [status, succeeds] : cases) {
+    // A refusal the host's own page makes is named by its status, and its cause where known.
+    const struct {
+        int status;
+        bool succeeds;
+        std::string reason;
+    } cases[] = {
+        {200, true, ""},
+        {204, true, ""},
+        {299, true, ""},
+        {300, false, ""},
+        {302, false, ""},
+        {199, false, ""},
+        {404, false, "The server has nothing at this address (status 404)"},
+        {418, false, "The server answered with status 418."},
+        {502, false, "The web server got no answer from the scripts behind it (status 502)"},
+        {599, false, "The server answered with status 599."}};
+    for (const auto& [status, succeeds, reason] : cases) {
         Reply reply;
         reply.status = status;
         reply.body = "OK";
@@ -116,7 +129,9 @@ TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
         EXPECT_EQ(failure.status, refused ? status : 0);
         EXPECT_EQ(failure.body, refused ? "OK" : "");
         EXPECT_EQ(failure.date, refused ? "Wed, 09 Dec 2026 10:00:00 GMT" : "");
-        EXPECT_EQ(failure.reason, "");
+        EXPECT_EQ(failure.reason.substr(0, reason.size()), reason) << status;
+        EXPECT_EQ(failure.reason.empty(), reason.empty()) << status;
+        EXPECT_EQ(client.Explained(""), failure.reason) << status;
     }
     // Only the last response of a redirect chain speaks for the request.
     Reply moved = ScriptedHttpServer::Redirect(server.Url("/there"));

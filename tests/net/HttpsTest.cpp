@@ -112,7 +112,8 @@ TEST_F(HttpsTest, ATrustedSiteGetsTheRequestsAndRepliesByteForByte) {
     EXPECT_EQ(client.LastFailure().status, 403);
     EXPECT_EQ(client.LastFailure().body, "UNSIGNED");
     EXPECT_EQ(client.LastFailure().date, "Tue, 10 Dec 2024 10:00:00 GMT");
-    EXPECT_EQ(client.LastFailure().reason, "");
+    // Its reason is the status's, not the secure connection's.
+    EXPECT_NE(client.LastFailure().reason.find("(status 403)"), std::string::npos);
 }
 
 TEST_F(HttpsTest, ASiteThatCannotProveItselfGetsNothingAndTheOwnerLearnsWhy) {

@@ -73,6 +73,9 @@ TEST_F(NewsServiceTest, RepliesAndTheirOutcomes) {
     enum Op { List, Last, Details };
     const char* const kAccess =
         "There is a trouble accessing the news site. Contact your provider.";
+    // A missing page is named by its status.
+    const std::string kMissing =
+        std::string(kAccess) + "\nThe server has nothing at this address (status 404).";
     const struct {
         Op op;
         std::string reply;  // "<none>": the server answers 404
@@ -97,7 +100,7 @@ TEST_F(NewsServiceTest, RepliesAndTheirOutcomes) {
          "OK",
          true, "1^A^d\xC2", ""},
         {List, "ok", false, "", ""},
-        {List, "<none>", false, "", kAccess},
+        {List, "<none>", false, "", kMissing},
         {List, "CONNECTIONFAIL", false, "",
          "There is a trouble in the settings file on the news site."},
         {List, "INVALIDUSER", false, "",
@@ -109,7 +112,7 @@ TEST_F(NewsServiceTest, RepliesAndTheirOutcomes) {
          "There is a trouble with this news. Contact your provider."},
         {Details, "\r\n<p>$41$42" + kMarker + "C" + kMarker + "\r\n", true, "<p>ABC", ""},
         {Details, std::string(10 << 20, '$') + kMarker, true, "", ""},
-        {Details, "<none>", false, "", kAccess},
+        {Details, "<none>", false, "", kMissing},
         {Last, "12^Title^x" + kMarker, true, "12|Title", ""},
         {Last, "\r\nOK\r\n", true, "|", ""},
         {Last, "12" + kMarker, true, "|", ""},

@@ -7,6 +7,7 @@
 #include "AdService.h"
 #include "HeapInUse.h"
 #include "HttpClient.h"
+#include "LocalPort.h"
 #include "Protocol.h"
 #include "RequestBytes.h"
 #include "ScriptedHttpServer.h"
@@ -316,3 +317,50 @@ TEST_F(AdServiceTest, ARefreshKeepsNeitherASecondCopyOfTheReplyNorTheOldRows) {
 }
 
 }  // namespace
+
+// What a host or its web server answers in the scripts' place fails the operation, keeps the
+// rows, and tells the owner its status or that a page came back; only scripts that refuse the
+// daily counts in words keep none.
+TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
+    using Outcome = DailyCountsReply::Outcome;
+    const auto page = [](int status, const std::string& body) {
+        Reply reply;
+        reply.status = status;
+        reply.body = body;
+        return reply;
+    };
+    const std::string gateway = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    const struct {
+        Reply reply;
+        std::string says;  // what the message adds to the usual words
+        Outcome counts;
+    } cases[] = {
+        {page(502, gateway), "got no answer from the scripts behind it (status 502)",
+         Outcome::kFailed},
+        {page(503, "<html>busy</html>"), "(status 503)", Outcome::kFailed},
+        {page(200, "\r\n<!DOCTYPE html><form action=login.php>OK</form>"), "a web page",
+         Outcome::kFailed},
+        {page(400, "UNKNOWN ACTION"), "(status 400)", Outcome::kNoStatistics},
+        {page(400, "<html>Bad Request</html>"), "(status 400)", Outcome::kFailed},
+    };
+    AdListModel list;
+    server.PushBody("\"1\",\"A\",\"B\",\"C\",\"D\",\"E\",\"4\",\"1\",\"1\"^OK");
+    ASSERT_TRUE(service.LoadAdList(list));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.body);
+        server.Push(c.reply);
+        EXPECT_FALSE(service.LoadAdList(list));
+        ASSERT_EQ(list.rowCount(), 1);
+        EXPECT_TRUE(service.ServerRefused());
+        const std::string message = service.FailureMessage("Usual.");
+        EXPECT_EQ(message.rfind("Usual.\n", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(message.find('<'), std::string::npos) << message;
+        server.Push(c.reply);
+        EXPECT_EQ(service.DailyCounts("", QDate(2026, 1, 1), QDate(2026, 1, 2)).outcome, c.counts);
+    }
+    // A server that cannot be reached is the network's failure, which fails quietly.
+    SetSiteUrl("http://127.0.0.1:" + std::to_string(UnusedLocalPort()));
+    EXPECT_FALSE(service.LoadAdList(list));
+    EXPECT_FALSE(service.ServerRefused());
+}

@@ -31,9 +31,8 @@ void EditPictureAd(const QTreeView& lvwItems, AdListModel& list, AdService& serv
     std::string record;
     if (!service.FetchAd(id, record)) {
         // A failed fetch says nothing, as the list's own failures do, unless the server
-        // refused the owner: that needs the owner's hand.
-        if (service.LastRefusal() != AdService::Refusal::kNone)
-            messages.Warning(service.FailureMessage(""));
+        // refused the owner or a host answered for it: that needs the owner's hand.
+        if (service.ServerRefused()) messages.Warning(service.FailureMessage(""));
         return;
     }
     const std::variant<FetchedAd, UnreadableAd> read = ReadFetchedAd(record);

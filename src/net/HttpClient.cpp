@@ -125,6 +125,6 @@ std::optional<std::string> HttpClient::Perform(TransferRequest request) {
     SetBusy(false);
     if (!finished) session_->Abort();
     if (!result && lastFailure_.reason.empty())
-        lastFailure_.reason = StatusReason(lastFailure_.status);
+        lastFailure_.reason = StatusReason(lastFailure_.status, lastFailure_.body);
     return result;
 }

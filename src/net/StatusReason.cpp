@@ -1,5 +1,8 @@
 #include "StatusReason.h"
 
+#include "Ascii.h"
+#include "ShownText.h"
+
 namespace {
 
 struct Known {
@@ -30,8 +33,13 @@ constexpr Known kKnown[] = {
 
 }  // namespace
 
-std::string StatusReason(long status) {
+std::string StatusReason(long status, const std::string& body) {
     if (status < 400) return "";
+    const std::string_view said = Trimmed(body, IsBlankOrControl);
+    const bool words = !said.empty() && said.find_first_of("<\r\n") == std::string_view::npos;
+    if (words)
+        return "The server answered with status " + std::to_string(status) + ": \"" +
+               ShownCaption(std::string(said)) + "\".";
     for (const Known& known : kKnown)
         if (known.status == status) return known.cause;
     return "The server answered with status " + std::to_string(status) + ".";

@@ -78,7 +78,7 @@ TEST_F(MainWindowAds, StartUpLoadsNothingWhenTheServiceAnswersOtherThanOK) {
     } cases[] = {{200, "OK\r\n", nullptr},
                  {200, "ok", nullptr},
                  {403, "NO OWNER KEY", "holds no owner key"},
-                 {403, "Forbidden", "(status 403)"},
+                 {403, "Forbidden", "status 403: \"Forbidden\""},
                  {502, "<html>Bad Gateway</html>", "(status 502)"}};
     for (const auto& c : cases) {
         TestDir dir;

@@ -99,26 +99,29 @@ TEST_F(HttpClientTest, KeepsCookiesInMemoryForTheRun) {
 }
 
 TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
-    // A refusal the host's own page makes is named by its status, and its cause where known.
+    // A refusal in words is quoted; a page (a host's own) is named by its status, and its
+    // likely cause where known.
+    const std::string page = "<html><h1>Oops</h1>\r\n</html>";
     const struct {
         int status;
         bool succeeds;
-        std::string reason;
+        std::string body, reason;
     } cases[] = {
-        {200, true, ""},
-        {204, true, ""},
-        {299, true, ""},
-        {300, false, ""},
-        {302, false, ""},
-        {199, false, ""},
-        {404, false, "The server has nothing at this address (status 404)"},
-        {418, false, "The server answered with status 418."},
-        {502, false, "The web server got no answer from the scripts behind it (status 502)"},
-        {599, false, "The server answered with status 599."}};
-    for (const auto& [status, succeeds, reason] : cases) {
+        {200, true, "OK", ""},
+        {204, true, "", ""},
+        {299, true, "OK", ""},
+        {300, false, "OK", ""},
+        {302, false, page, ""},
+        {199, false, "OK", ""},
+        {404, false, page, "The server has nothing at this address (status 404)."},
+        {418, false, "", "The server answered with status 418."},
+        {502, false, page, "The web server got no answer from the scripts behind it (status 502)"},
+        {503, false, " NO SETTINGS\r\n", "The server answered with status 503: \"NO SETTINGS\"."},
+        {599, false, page, "The server answered with status 599."}};
+    for (const auto& [status, succeeds, body, reason] : cases) {
         Reply reply;
         reply.status = status;
-        reply.body = "OK";
+        reply.body = body;
         reply.headers = {"date:  Wed, 09 Dec 2026 10:00:00 GMT "};
         server.Push(reply);
         EXPECT_EQ(client.Get(server.Url("/")).has_value(), succeeds) << status;
@@ -127,7 +130,7 @@ TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
         const HttpFailure& failure = client.LastFailure();
         const bool refused = status >= 300;
         EXPECT_EQ(failure.status, refused ? status : 0);
-        EXPECT_EQ(failure.body, refused ? "OK" : "");
+        EXPECT_EQ(failure.body, refused ? body : "");
         EXPECT_EQ(failure.date, refused ? "Wed, 09 Dec 2026 10:00:00 GMT" : "");
         EXPECT_EQ(failure.reason.substr(0, reason.size()), reason) << status;
         EXPECT_EQ(failure.reason.empty(), reason.empty()) << status;

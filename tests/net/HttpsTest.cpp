@@ -113,7 +113,7 @@ TEST_F(HttpsTest, ATrustedSiteGetsTheRequestsAndRepliesByteForByte) {
     EXPECT_EQ(client.LastFailure().body, "UNSIGNED");
     EXPECT_EQ(client.LastFailure().date, "Tue, 10 Dec 2024 10:00:00 GMT");
     // Its reason is the status's, not the secure connection's.
-    EXPECT_NE(client.LastFailure().reason.find("(status 403)"), std::string::npos);
+    EXPECT_EQ(client.LastFailure().reason, "The server answered with status 403: \"UNSIGNED\".");
 }
 
 TEST_F(HttpsTest, ASiteThatCannotProveItselfGetsNothingAndTheOwnerLearnsWhy) {

@@ -73,9 +73,9 @@ TEST_F(NewsServiceTest, RepliesAndTheirOutcomes) {
     enum Op { List, Last, Details };
     const char* const kAccess =
         "There is a trouble accessing the news site. Contact your provider.";
-    // A missing page is named by its status.
+    // A refusal is named by its status and its words.
     const std::string kMissing =
-        std::string(kAccess) + "\nThe server has nothing at this address (status 404).";
+        std::string(kAccess) + "\nThe server answered with status 404: \"OK\".";
     const struct {
         Op op;
         std::string reply;  // "<none>": the server answers 404

@@ -340,7 +340,7 @@ TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
         {page(503, "<html>busy</html>"), "(status 503)", Outcome::kFailed},
         {page(200, "\r\n<!DOCTYPE html><form action=login.php>OK</form>"), "a web page",
          Outcome::kFailed},
-        {page(400, "UNKNOWN ACTION"), "(status 400)", Outcome::kNoStatistics},
+        {page(400, "UNKNOWN ACTION"), "status 400: \"UNKNOWN ACTION\"", Outcome::kNoStatistics},
         {page(400, "<html>Bad Request</html>"), "(status 400)", Outcome::kFailed},
     };
     AdListModel list;

@@ -50,7 +50,8 @@ SiteTrust Judge(const QWebEngineCertificateError& error) {
             std::vector<std::string> chain;
             for (const QSslCertificate& certificate : error.certificateChain())
                 chain.push_back(certificate.toDer().toStdString());
-            return VerifySiteCertificate(chain, error.url().host().toStdString());
+            // A certificate names an international host in its ASCII form.
+            return VerifySiteCertificate(chain, error.url().host(QUrl::FullyEncoded).toStdString());
         }
         case QWebEngineCertificateError::CertificateCommonNameInvalid:
             return SiteTrust::NamesAnotherHost;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
+#include <cstdlib>
 #include <functional>
 
 #include "AdList.h"
@@ -21,6 +22,8 @@
 #include "ScriptedHttpServer.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
+#include "TestCertificates.h"
+#include "TlsRelay.h"
 
 namespace {
 
@@ -109,6 +112,60 @@ TEST(Preview, ARefusedAddressShowsWhy) {
         EXPECT_TRUE(text.contains(QString::fromStdString(webserver + "/qlspshow.php?ad_id=3")))
             << text.toStdString();
     }
+}
+
+// The web engine knows nothing of the test's authority, which the program trusts only when
+// SSL_CERT_FILE names it: the preview opens the https site then, and otherwise shows why, and
+// the site never gets the page's request.
+TEST(Preview, OpensTheHttpsSitesTheProgramTrusts) {
+    const TestCertificates certificates;
+    ScriptedHttpServer backend;
+    AdListModel list;
+    QTreeView view;
+    SetUpAdListView(view, list);
+    FillAdList(list, "\"5\",\"T\",\"S\",\"U\",\"X\",\"P\",\"0\",\"0\",\"1\"^OK");
+    view.setCurrentIndex(list.index(0, 0));
+    // The engine accepts a certificate it was once told to accept for the rest of the run
+    // without asking again: the refusals come first.
+    const struct {
+        const char* what;
+        bool trusted;
+        const CertificateFiles& served;
+        const char* shown;
+    } cases[] = {
+        {"no store names the authority", false, certificates.Site(),
+         "The site's certificate is not trusted."},
+        {"another host's certificate", true, certificates.OtherHost(),
+         "The site's certificate does not name the host."},
+        {"SSL_CERT_FILE names the authority", true, certificates.Site(), "Ad five"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsetenv("SSL_CERT_FILE");
+        if (c.trusted) setenv("SSL_CERT_FILE", certificates.AuthorityFile().c_str(), 1);
+        const TlsRelay relay(c.served, backend.Port());
+        backend.PushBody("<html><body>Ad five</body></html>");
+        const size_t before = backend.RequestCount();
+        SiteSettings settings;
+        settings.webserver = relay.Url();
+        QString text;
+        const bool closed = Preview(view, settings, 100, [&](QWidget& preview) {
+            PageText(preview, [&](const QString& shown) {
+                if (!shown.isEmpty()) text = shown;
+            });
+            return text.contains(c.shown);
+        });
+        ASSERT_TRUE(closed) << text.toStdString();  // each case would wait out the deadline
+        const std::string page = relay.Url("/qlspshow.php?ad_id=5");
+        EXPECT_EQ(text.contains(QString::fromStdString(page)), c.shown != std::string("Ad five"))
+            << text.toStdString();
+        size_t pages = 0;
+        const auto requests = backend.Requests();
+        for (size_t i = before; i < requests.size(); ++i)
+            pages += requests[i].requestLine.find("/qlspshow.php") != std::string::npos;
+        EXPECT_EQ(pages, c.trusted && &c.served == &certificates.Site() ? 1u : 0u);
+    }
+    unsetenv("SSL_CERT_FILE");
 }
 
 // The owner's new ad, previewed from the reference scripts over a real database: the web

@@ -11,8 +11,11 @@ struct CertificateFiles {
 
 // A certificate authority of the test's own, made with the openssl command in a temporary
 // folder that lives as long as the object, and the site certificates a test serves: one it
-// signed for 127.0.0.1 and localhost, one it signed for another host only, and one for
-// 127.0.0.1 and localhost that signed itself. Throws when openssl fails.
+// signed for 127.0.0.1 and localhost, one it signed for another host only, one for
+// 127.0.0.1 and localhost that signed itself, one it signed for them that expired in 2020,
+// and one for them signed by an intermediate authority that it signed, whose file holds
+// the intermediate's certificate after the site's, as a site sends them. Throws when openssl
+// fails.
 class TestCertificates {
   public:
     TestCertificates();
@@ -27,10 +30,16 @@ class TestCertificates {
     const CertificateFiles& Site() const { return site_; }
     const CertificateFiles& OtherHost() const { return otherHost_; }
     const CertificateFiles& SelfSigned() const { return selfSigned_; }
+    const CertificateFiles& Expired() const { return expired_; }
+    const CertificateFiles& Chained() const { return chained_; }
 
   private:
     std::string Path(const char* name) const;
-    CertificateFiles Make(const char* name, const char* extensions, bool signedByAuthority) const;
+    // Signed by `issuer`, or by itself when null.
+    CertificateFiles Make(const char* name, const char* extensions,
+                          const CertificateFiles* issuer) const;
+    CertificateFiles MakeExpired(const CertificateFiles& authority) const;
+    static void Append(const std::string& from, const std::string& to);
 
     QTemporaryDir dir_;
     std::string authorityFile_;
@@ -38,4 +47,7 @@ class TestCertificates {
     CertificateFiles site_;
     CertificateFiles otherHost_;
     CertificateFiles selfSigned_;
+    CertificateFiles expired_;
+    CertificateFiles intermediate_;
+    CertificateFiles chained_;
 };

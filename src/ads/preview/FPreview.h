@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QWebEngineCertificateError;
 class QWebEngineView;
 
 // The preview: the address box and an embedded browser on that address, showing the ad as
@@ -21,9 +22,14 @@ class TfrmPreview : public QDialog {
 
   private:
     void FormShow();
+    void ShowRefusal(const QString& why);
+    void CertificateError(const QWebEngineCertificateError& error);
+    void LoadFinished(bool ok);
 
     QLineEdit* edtAddress;
     QWebEngineView* WebBrowser1;
     QPushButton* btnOk;
     bool shown_ = false;
+    // Why the page's certificate was refused, until the load it ended has finished.
+    QString refusal_;
 };

@@ -26,7 +26,7 @@ function qlsp_picture_name_type(string $name): ?int
 
 function qlsp_picture_type(string $name): int
 {
-    return qlsp_picture_name_type($name) ?? throw new Refusal(QLSP_STATUS_REFUSED,
+    return qlsp_picture_name_type($name) ?? throw new QlspRefusal(QLSP_STATUS_REFUSED,
         QLSP_BAD_PICTURE_NAME);
 }
 
@@ -58,7 +58,7 @@ function qlsp_remove_unnamed_pictures(PDO $db, array $names): void
 function qlsp_check_picture(string $data, int $type): void
 {
     if (strlen($data) > QLSP_PICTURE_MAX_BYTES) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_PICTURE_TOO_LARGE);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_PICTURE_TOO_LARGE);
     }
     try {
         $info = getimagesizefromstring($data);
@@ -66,7 +66,7 @@ function qlsp_check_picture(string $data, int $type): void
         $info = false;  // bytes that break off inside a picture's header
     }
     if ($info === false || $info[2] !== $type || $info[0] < 1 || $info[1] < 1) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE);
     }
 }
 

@@ -81,6 +81,9 @@ inline constexpr char kTooLarge[] = "TOO LARGE";
 // The most a picture may weigh, and the longest name it may have.
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{5} << 20;
 inline constexpr std::size_t kMaxPictureNameLength = 100;
+// The extensions a picture's name may end in (in any letter case), the keys of the scripts'
+// QLSP_PICTURE_TYPES.
+inline constexpr const char* kPictureExtensions[] = {"jpg", "jpeg", "png", "gif", "webp"};
 
 // The header that carries the owner's signature, what the signed bytes start with, and the
 // bytes of a nonce.

@@ -5,16 +5,16 @@
 
 declare(strict_types=1);
 
-require __DIR__ . '/qlspcommon.php';
-require __DIR__ . '/qlspsigned.php';
-require __DIR__ . '/qlsppicture.php';
+require_once __DIR__ . '/qlspcommon.php';
+require_once __DIR__ . '/qlspsigned.php';
+require_once __DIR__ . '/qlsppicture.php';
 
 // The field as posted; a request without it is refused.
 function qlsp_field(array $form, string $name): string
 {
     $value = $form[$name] ?? null;
     if (!is_string($value)) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'MISSING FIELD ' . $name);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'MISSING FIELD ' . $name);
     }
     return $value;
 }
@@ -23,7 +23,7 @@ function qlsp_enable(array $form): int
 {
     $value = qlsp_field($form, QLSP_FIELD_AD_ENABLE);
     if ($value !== '0' && $value !== '1') {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ENABLE);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ENABLE);
     }
     return (int)$value;
 }
@@ -32,7 +32,7 @@ function qlsp_count(array $form, string $name): int
 {
     $value = qlsp_field($form, $name);
     if (preg_match('/\A[0-9]{1,18}\z/', $value) !== 1) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
     }
     return (int)$value;
 }
@@ -109,7 +109,7 @@ function qlsp_delete(PDO $db, array $form): string
     $ids = qlsp_field($form, QLSP_FIELD_DELETE_IDS);
     $list = $ids === QLSP_ALL_ADS ? [] : array_map('qlsp_id', explode(',', $ids));
     if (in_array(null, $list, true)) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_DELETE_IDS);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_DELETE_IDS);
     }
     $marks = implode(',', array_fill(0, count($list), '?'));
     $where = $ids === QLSP_ALL_ADS ? '' : " WHERE ad_id IN ($marks)";
@@ -135,7 +135,7 @@ function qlsp_day(array $form, string $name): DateTimeImmutable
     $day = DateTimeImmutable::createFromFormat('!Y-m-d', $value, new DateTimeZone('UTC'));
     if (preg_match('/\A[0-9]{4}-[0-9]{2}-[0-9]{2}\z/', $value) !== 1 || $day === false
             || $day->format('Y-m-d') !== $value) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
     }
     return $day;
 }
@@ -147,13 +147,13 @@ function qlsp_daily_counts(PDO $db, array $form): string
     $ad = qlsp_field($form, QLSP_FIELD_AD_ID);
     $id = $ad === QLSP_ALL_ADS ? null : qlsp_id($ad);
     if ($ad !== QLSP_ALL_ADS && $id === null) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ID);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ID);
     }
     $first = qlsp_day($form, QLSP_FIELD_FIRST_DAY);
     $last = qlsp_day($form, QLSP_FIELD_LAST_DAY);
     $span = $first->diff($last);
     if ($span->invert === 1 || $span->days > 3660) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_LAST_DAY);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_LAST_DAY);
     }
     $values = [$first->format('Y-m-d'), $last->format('Y-m-d')];
     $sql = 'SELECT day, ad_id, impressions, clicks FROM qlsp_daily WHERE day BETWEEN ? AND ?';
@@ -211,7 +211,7 @@ qlsp_run(function (): void {
     // refused, never answered "OK", which a client would take for done.
     if (($_SERVER['REQUEST_METHOD'] ?? 'GET') !== 'POST') {
         if (isset($_GET[QLSP_FIELD_ACTION])) {
-            throw new Refusal(405, 'NOT POSTED');
+            throw new QlspRefusal(405, 'NOT POSTED');
         }
         echo QLSP_OK;
         return;
@@ -232,7 +232,7 @@ qlsp_run(function (): void {
     ];
     $action = $form['fields'][QLSP_FIELD_ACTION] ?? null;
     if (!isset($actions[$action])) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_UNKNOWN_ACTION);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_UNKNOWN_ACTION);
     }
     echo $actions[$action]($db, $form['fields']);
 }, 'text/plain');

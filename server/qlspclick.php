@@ -4,7 +4,7 @@
 
 declare(strict_types=1);
 
-require __DIR__ . '/qlspcommon.php';
+require_once __DIR__ . '/qlspcommon.php';
 
 qlsp_run(function (): void {
     $id = qlsp_query_ad_id();
@@ -13,7 +13,7 @@ qlsp_run(function (): void {
     // Only a web address on one line is followed; anything else would be a header to forge
     // or a script to run.
     if (preg_match('~\Ahttps?://[^\x00-\x20\x7f]+\z~i', $url) !== 1) {
-        throw new Refusal(404, 'THIS AD HAS NO WEB ADDRESS');
+        throw new QlspRefusal(404, 'THIS AD HAS NO WEB ADDRESS');
     }
     qlsp_count_visit($db, $id, 'clicks');
     header('Location: ' . $url, true, 302);

@@ -1,20 +1,24 @@
 <?php
 // Shared by every script: the settings, the database with its schema, and the ways a script
 // refuses a request. Nothing here prints a PHP or database message: a visitor or the owner's
-// client sees only the short refusals below.
+// client sees only the short refusals below. The owner's pages may include these files too
+// (qlsppage.php), so loading them changes nothing of PHP's settings, and every global name
+// starts with "qlsp".
 
 declare(strict_types=1);
 
 require_once __DIR__ . '/qlspprotocol.php';
 
-ini_set('display_errors', '0');
-error_reporting(E_ALL);
 // A warning would otherwise print into the reply; as an exception it ends in a refusal.
-set_error_handler(function (int $severity, string $message, string $file, int $line): bool {
-    throw new ErrorException($message, 0, $severity, $file, $line);
-});
+// restore_error_handler() gives back the handler that was before.
+function qlsp_warnings_throw(): void
+{
+    set_error_handler(function (int $severity, string $message, string $file, int $line): bool {
+        throw new ErrorException($message, 0, $severity, $file, $line);
+    });
+}
 
-final class Refusal extends Exception
+final class QlspRefusal extends Exception
 {
     public function __construct(public readonly int $status, string $text)
     {
@@ -25,6 +29,9 @@ final class Refusal extends Exception
 // Runs a script's body; whatever goes wrong, the client gets a status and one short line.
 function qlsp_run(callable $body, string $contentType): void
 {
+    ini_set('display_errors', '0');
+    error_reporting(E_ALL);
+    qlsp_warnings_throw();
     // PHP may have buffered a warning of its own before the script began (an oversized post,
     // with display_startup_errors on): it must not reach the reply.
     while (ob_get_level() > 0) {
@@ -36,7 +43,7 @@ function qlsp_run(callable $body, string $contentType): void
         header('Content-Type: ' . $contentType);
         header('X-Content-Type-Options: nosniff');
         $body();
-    } catch (Refusal $refusal) {
+    } catch (QlspRefusal $refusal) {
         qlsp_refuse($refusal->status, $refusal->getMessage());
     } catch (Throwable $error) {
         error_log('qlsp: ' . get_class($error) . ': ' . $error->getMessage());
@@ -61,7 +68,7 @@ function qlsp_settings(): array
 {
     $file = __DIR__ . '/qlspsettings.php';
     if (!is_file($file)) {
-        throw new Refusal(503, 'NO SETTINGS');
+        throw new QlspRefusal(503, 'NO SETTINGS');
     }
     // Whatever the file prints (a blank line after its closing tag, a byte order mark) is
     // dropped: it would otherwise come before every reply.
@@ -72,14 +79,14 @@ function qlsp_settings(): array
             return get_defined_vars();
         })($file);
     } catch (Throwable $error) {
-        throw new Refusal(503, 'BROKEN SETTINGS');
+        throw new QlspRefusal(503, 'BROKEN SETTINGS');
     } finally {
         ob_end_clean();
     }
     $names = ['hostname', 'database', 'username', 'password', 'adswidth'];
     foreach ($names as $name) {
         if (!isset($settings[$name]) || !is_string($settings[$name])) {
-            throw new Refusal(503, 'BROKEN SETTINGS');
+            throw new QlspRefusal(503, 'BROKEN SETTINGS');
         }
     }
     if (str_starts_with($settings['hostname'], 'sqlite:')) {
@@ -99,14 +106,14 @@ function qlsp_check_sqlite_file(string $path): void
 {
     $absolute = str_starts_with($path, '/') || preg_match('~\A[A-Za-z]:[\\\\/]~', $path) === 1;
     if (!$absolute) {
-        throw new Refusal(503, 'BROKEN SETTINGS');
+        throw new QlspRefusal(503, 'BROKEN SETTINGS');
     }
     // A folder that does not exist fails on connecting, with nothing made.
     $folder = realpath(dirname($path));
     $scripts = realpath(__DIR__);
     if ($folder !== false && $scripts !== false && ($folder === $scripts
             || str_starts_with($folder . DIRECTORY_SEPARATOR, $scripts . DIRECTORY_SEPARATOR))) {
-        throw new Refusal(503, 'BROKEN SETTINGS');
+        throw new QlspRefusal(503, 'BROKEN SETTINGS');
     }
 }
 
@@ -132,7 +139,7 @@ function qlsp_connect(array $settings, ?int $schemaVersion = null): PDO
         }
     } catch (PDOException $error) {
         error_log('qlsp: cannot connect: ' . $error->getMessage());
-        throw new Refusal(503, 'DATABASE UNAVAILABLE');
+        throw new QlspRefusal(503, 'DATABASE UNAVAILABLE');
     }
     qlsp_migrate($db, $schemaVersion);
     return $db;
@@ -232,7 +239,7 @@ function qlsp_query_ad_id(): int
 {
     $id = qlsp_id($_GET[QLSP_FIELD_AD_ID] ?? null);
     if ($id === null) {
-        throw new Refusal(400, 'NO SUCH AD');
+        throw new QlspRefusal(400, 'NO SUCH AD');
     }
     return $id;
 }
@@ -246,7 +253,7 @@ function qlsp_ad(PDO $db, int $id): array
     // An open result would keep SQLite's read going and make a later write wait in vain.
     $query->closeCursor();
     if ($ad === false) {
-        throw new Refusal(404, 'NO SUCH AD');
+        throw new QlspRefusal(404, 'NO SUCH AD');
     }
     return $ad;
 }
@@ -261,6 +268,13 @@ function qlsp_html(string $text): string
 // perhaps in another folder, and the request's Host header is the sender's to forge.
 function qlsp_script_folder(): string
 {
-    $folder = trim(str_replace('\\', '/', dirname($_SERVER['SCRIPT_NAME'] ?? '/')), '/');
+    return qlsp_folder_address(str_replace('\\', '/', dirname($_SERVER['SCRIPT_NAME'] ?? '/')));
+}
+
+// `$folder`, a path from the host's root as a file system names it ("/my ads"), as the
+// address links use ("/my%20ads"), with no closing "/".
+function qlsp_folder_address(string $folder): string
+{
+    $folder = trim($folder, '/');
     return $folder === '' ? '' : '/' . implode('/', array_map('rawurlencode', explode('/', $folder)));
 }

@@ -11,22 +11,47 @@ const QLSP_PICTURE_TYPES = ['jpg' => IMAGETYPE_JPEG, 'jpeg' => IMAGETYPE_JPEG,
     'png' => IMAGETYPE_PNG, 'gif' => IMAGETYPE_GIF, 'webp' => IMAGETYPE_WEBP];
 // A temporary file a killed upload left behind is removed by a later one after this long.
 const QLSP_PICTURE_TEMP_LIFE = 3600;
+// What keeps Apache from ever running a file of "Pictures/" as a program, whatever its name,
+// written there as ".htaccess". Every directive is one that "AllowOverride FileInfo" (the
+// usual setting on shared hosts) permits, so none can make Apache answer 500 for every
+// picture: php_flag and Options -ExecCGI would, needing "AllowOverride Options". SetHandler
+// in a FilesMatch section here is merged after the server's own FilesMatch sections, so it
+// overrides the usual "SetHandler application/x-httpd-php" or php-fpm's "proxy:" handler;
+// RemoveHandler and RemoveType undo handlers that the host maps by extension instead (with
+// AddHandler or AddType, which also match "x.php.png"), mod_mime's directives only where it
+// is loaded. "AllowOverride All" permits the same; "AllowOverride None" ignores the file.
+const QLSP_PICTURES_HTACCESS = <<<'HTACCESS'
+# Written by the ads' scripts: the files of this folder are pictures to hand out, never
+# programs to run. The scripts write this file again whenever it differs.
+<FilesMatch ".">
+    SetHandler none
+</FilesMatch>
+<IfModule mod_mime.c>
+    RemoveHandler .php .php3 .php4 .php5 .php7 .php8 .phtml .pht .phar .phps .cgi .pl .py .sh .shtml
+    RemoveType .php .php3 .php4 .php5 .php7 .php8 .phtml .pht .phar .phps .cgi .pl .py .sh .shtml
+</IfModule>
+<IfModule mod_headers.c>
+    Header set X-Content-Type-Options nosniff
+</IfModule>
 
-// The type the name promises, or null for a name an upload never gives. Such a name never
-// leads out of the folder, never hides (a leading dot), and is the same on every host's file
-// system.
+HTACCESS;
+
+// The type the name promises, or null for a name an upload never gives: letters, digits, "_"
+// and "-", then one extension of QLSP_PICTURE_TYPES and no other dot. Such a name never leads
+// out of the folder, never hides (a leading dot), is the same on every host's file system,
+// and holds no second extension that a web server might take for a script's ("x.php.png").
 function qlsp_picture_name_type(string $name): ?int
 {
-    $longest = QLSP_PICTURE_NAME_MAX_LENGTH;
-    if (preg_match("/\\A(?!\\.)[A-Za-z0-9._-]{1,$longest}\\z/", $name) !== 1) {
+    if (strlen($name) > QLSP_PICTURE_NAME_MAX_LENGTH
+        || preg_match('/\A[A-Za-z0-9_-]+\.([A-Za-z]+)\z/', $name, $parts) !== 1) {
         return null;
     }
-    return QLSP_PICTURE_TYPES[strtolower((string)pathinfo($name, PATHINFO_EXTENSION))] ?? null;
+    return QLSP_PICTURE_TYPES[strtolower($parts[1])] ?? null;
 }
 
 function qlsp_picture_type(string $name): int
 {
-    return qlsp_picture_name_type($name) ?? throw new Refusal(QLSP_STATUS_REFUSED,
+    return qlsp_picture_name_type($name) ?? throw new QlspRefusal(QLSP_STATUS_REFUSED,
         QLSP_BAD_PICTURE_NAME);
 }
 
@@ -58,7 +83,7 @@ function qlsp_remove_unnamed_pictures(PDO $db, array $names): void
 function qlsp_check_picture(string $data, int $type): void
 {
     if (strlen($data) > QLSP_PICTURE_MAX_BYTES) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_PICTURE_TOO_LARGE);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_PICTURE_TOO_LARGE);
     }
     try {
         $info = getimagesizefromstring($data);
@@ -66,7 +91,7 @@ function qlsp_check_picture(string $data, int $type): void
         $info = false;  // bytes that break off inside a picture's header
     }
     if ($info === false || $info[2] !== $type || $info[0] < 1 || $info[1] < 1) {
-        throw new Refusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE);
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_BAD_PICTURE);
     }
 }
 
@@ -83,6 +108,7 @@ function qlsp_pictures_folder(): string
             throw $error;
         }
     }
+    qlsp_pictures_htaccess($folder);
     $now = time();
     foreach (glob($folder . '/.upload-*') ?: [] as $left) {
         try {
@@ -111,6 +137,17 @@ function qlsp_picture_temp(string $folder, string $data): string
     }
     chmod($temp, 0644);
     return $temp;
+}
+
+// Writes QLSP_PICTURES_HTACCESS into `$folder` when it is missing or differs, in one step, so
+// that Apache never reads half of it.
+function qlsp_pictures_htaccess(string $folder): void
+{
+    $file = $folder . '/.htaccess';
+    if (is_file($file) && file_get_contents($file) === QLSP_PICTURES_HTACCESS) {
+        return;
+    }
+    rename(qlsp_picture_temp($folder, QLSP_PICTURES_HTACCESS), $file);
 }
 
 // Gives the written file its name unless a picture already has it; false when one has.

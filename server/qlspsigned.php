@@ -22,12 +22,12 @@ const QLSP_NONCE_LIFE = 2 * QLSP_CLOCK_SLACK;
 function qlsp_posted_form(): array
 {
     if (qlsp_post_too_large()) {
-        throw new Refusal(QLSP_STATUS_TOO_LARGE, QLSP_TOO_LARGE);
+        throw new QlspRefusal(QLSP_STATUS_TOO_LARGE, QLSP_TOO_LARGE);
     }
     $type = $_SERVER['CONTENT_TYPE'] ?? '';
     if (preg_match('~\Amultipart/form-data; boundary=([0-9A-Za-z\'()+_,./:=?-]{1,70})\z~', $type,
             $match) !== 1 || $_FILES !== []) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FORM');
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FORM');
     }
     $boundary = $match[1];
     $raw = file_get_contents('php://input');
@@ -37,13 +37,13 @@ function qlsp_posted_form(): array
     } else {
         $fields = $_POST;
         if (in_array(false, array_map('is_string', $fields), true)) {
-            throw new Refusal(QLSP_STATUS_REFUSED, 'BAD FORM');
+            throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FORM');
         }
         $body = qlsp_form_body($fields, $boundary);
     }
     // A form cut short has lost its last field.
     if ($fields === null || (string)array_key_last($fields) !== QLSP_FIELD_END) {
-        throw new Refusal(QLSP_STATUS_REFUSED, 'INCOMPLETE FORM');
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'INCOMPLETE FORM');
     }
     return ['fields' => $fields, 'body' => $body];
 }
@@ -93,25 +93,25 @@ function qlsp_parse_form(string $body, string $boundary): ?array
 function qlsp_check_signature(PDO $db, ?string $ownerKey, string $body): void
 {
     if ($ownerKey === null) {
-        throw new Refusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_NO_OWNER_KEY);
+        throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_NO_OWNER_KEY);
     }
     $header = $_SERVER['HTTP_' . strtoupper(strtr(QLSP_SIGNATURE_HEADER, '-', '_'))] ?? '';
     $nonceDigits = 2 * QLSP_NONCE_BYTES;
     if (!is_string($header)
             || preg_match("/\\At=([0-9]{1,18}),n=([0-9a-f]{{$nonceDigits}}),v1=([0-9a-f]{64})\\z/",
                 $header, $match) !== 1) {
-        throw new Refusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_BAD_SIGNATURE);
+        throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_BAD_SIGNATURE);
     }
     [, $time, $nonce, $signature] = $match;
     $signed = QLSP_SIGNATURE_CONTEXT . "\n$time\n$nonce\n" . $body;
     $expected = hash_hmac('sha256', $signed, hex2bin($ownerKey));
     // Only a post made with the key learns whether its clock or its nonce failed.
     if (!hash_equals($expected, $signature)) {
-        throw new Refusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_BAD_SIGNATURE);
+        throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_BAD_SIGNATURE);
     }
     $now = time();
     if (abs($now - (int)$time) > QLSP_CLOCK_SLACK) {
-        throw new Refusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_STALE_SIGNATURE);
+        throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_STALE_SIGNATURE);
     }
     qlsp_use_nonce($db, $nonce, $now);
 }
@@ -127,7 +127,7 @@ function qlsp_use_nonce(PDO $db, string $nonce, int $now): void
     } catch (PDOException $error) {
         $db->rollBack();
         if ($error->getCode() === '23000') {
-            throw new Refusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_REPLAYED_SIGNATURE);
+            throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_REPLAYED_SIGNATURE);
         }
         throw $error;
     }

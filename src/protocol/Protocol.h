@@ -12,6 +12,10 @@ namespace protocol {
 
 inline constexpr char kActionsScript[] = "qlspactions.php";
 inline constexpr char kDisplayScript[] = "qlspshow.php";
+// Picks the ad a visitor sees next, for pages that ask the scripts over HTTP.
+inline constexpr char kNextAdScript[] = "qlspgetid.php";
+// Included by pages on the scripts' own server, which then ask nothing over HTTP.
+inline constexpr char kPageScript[] = "qlsppage.php";
 // The folder beside the scripts that holds the ads' pictures.
 inline constexpr char kPicturesFolder[] = "Pictures";
 
@@ -30,6 +34,9 @@ inline constexpr char kFieldAction[] = "action";
 inline constexpr char kFieldEnd[] = "end";
 // Also the query key by which the display script takes an ad's id.
 inline constexpr char kFieldAdId[] = "ad_id";
+// The visitor's cookie that holds the id of the ad seen last, and the query key by which the
+// next ad's script takes it.
+inline constexpr char kLastAd[] = "lastadid";
 inline constexpr char kFieldAdTitle[] = "ad_title";
 inline constexpr char kFieldAdSubtitle[] = "ad_subtitle";
 inline constexpr char kFieldAdUrl[] = "ad_url";
@@ -74,6 +81,9 @@ inline constexpr char kTooLarge[] = "TOO LARGE";
 // The most a picture may weigh, and the longest name it may have.
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{5} << 20;
 inline constexpr std::size_t kMaxPictureNameLength = 100;
+// The extensions a picture's name may end in (in any letter case), the keys of the scripts'
+// QLSP_PICTURE_TYPES.
+inline constexpr const char* kPictureExtensions[] = {"jpg", "jpeg", "png", "gif", "webp"};
 
 // The header that carries the owner's signature, what the signed bytes start with, and the
 // bytes of a nonce.

@@ -2,27 +2,29 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "DialogLayout.h"
 #include "PageSnippets.h"
+#include "Protocol.h"
 #include "SiteSettings.h"
 #include "Text.h"
 
 namespace {
 
-QLabel* Wrapped(const char* text) {
-    auto* label = new QLabel(text);
+QLabel* Wrapped(const std::string& text) {
+    auto* label = new QLabel(ToQ(text));
     label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QPlainTextEdit* SnippetBox(const char* name) {
-    auto* box = new QPlainTextEdit;
+QPlainTextEdit* SnippetBox(const char* name, const std::string& snippet) {
+    auto* box = new QPlainTextEdit(ToQ(snippet));
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -39,7 +41,23 @@ QPushButton* Button(const char* name, const char* caption) {
     return button;
 }
 
-void Copy(const std::string& snippet) { QGuiApplication::clipboard()->setText(ToQ(snippet)); }
+std::string SameServerIntro(const std::string& webserver) {
+    const std::string page = "$_SERVER[\"DOCUMENT_ROOT\"] . \"" + SiteFolder(webserver) + "/" +
+                             protocol::kPageScript + "\"";
+    return "For pages that the server holding the scripts serves itself, the usual case. The "
+           "page reads the ads from the scripts' folder, with no request over the network, and "
+           "shows without its ad whenever they cannot be read. The code looks for the scripts "
+           "in the site URL's folder under the web site's root folder; if they lie elsewhere on "
+           "the server's disk, replace " +
+           page + " in its third line with the full path of " + protocol::kPageScript +
+           ", such as \"/home/me/ads/" + protocol::kPageScript + "\".";
+}
+
+const char kOtherServerIntro[] =
+    "For pages that another server serves, one that cannot read the scripts' folder. The page "
+    "asks the scripts at the site URL over the network (its server needs PHP's curl) and waits "
+    "at most 3 seconds for each answer; without one it shows no ad. The ad's links lead from "
+    "the root of the page's own host, so the page must be on the site URL's host name.";
 
 }  // namespace
 
@@ -47,41 +65,49 @@ TfrmFormCode::TfrmFormCode(const SiteSettings& settings, QWidget* parent)
     : QDialog(parent, kTitleOnlyDialog) {
     setObjectName("frmFormCode");
     setWindowTitle("Code To Insert");
-    setFixedSize(533, 436);
-    memForm = SnippetBox("memForm");
-    bsSkinButton1 = Button("bsSkinButton1", "Copy To Clipboard");
-    memAd = SnippetBox("memAd");
-    btnOk = Button("btnOk", "Copy To Clipboard");
+    setFixedSize(600, 620);
+    const std::string& site = settings.webserver;
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName("tabVariants");
+    tabs->addTab(
+        VariantTab(SameServerIntro(site), IncludeHeaderSnippet(site), IncludeDisplaySnippet(site),
+                   {"memIncludeForm", "btnIncludeForm", "memIncludeAd", "btnIncludeAd"}),
+        "Scripts On This Server");
+    tabs->addTab(VariantTab(kOtherServerIntro, HeaderSnippet(site), DisplaySnippet(site),
+                            {"memForm", "bsSkinButton1", "memAd", "btnOk"}),
+                 "Scripts On Another Server");
     btnCancel = Button("btnCancel", "Close");
-    connect(bsSkinButton1, &QPushButton::clicked, this, &TfrmFormCode::bsSkinButton1Click);
-    connect(btnOk, &QPushButton::clicked, this, &TfrmFormCode::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFormCode::btnCancelClick);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(btnCancel, 0, Qt::AlignRight);
+    CenterOnScreen(*this);
+}
+
+QWidget* TfrmFormCode::VariantTab(const std::string& intro, const std::string& header,
+                                  const std::string& display, const char* const (&names)[4]) {
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(Wrapped(intro));
     layout->addWidget(
         Wrapped("Please insert the following code at the TOP on any web page where "
                 "you want that your Ad to appear. Be sure that there is nothing "
                 "before (even an empty line)."));
-    layout->addWidget(memForm, 3);
-    layout->addWidget(bsSkinButton1, 0, Qt::AlignLeft);
+    layout->addWidget(SnippetBox(names[0], header), 3);
+    QPushButton* copyHeader = Button(names[1], "Copy To Clipboard");
+    layout->addWidget(copyHeader, 0, Qt::AlignLeft);
     layout->addWidget(
         Wrapped("To display the Picture Ad on any web page, copy the following code "
-                "and paste it on that page, wherever youd like the Picture Ad to "
+                "and paste it on that page, wherever you'd like the Picture Ad to "
                 "appear."));
-    layout->addWidget(memAd, 1);
-    layout->addWidget(btnOk, 0, Qt::AlignLeft);
-    layout->addWidget(btnCancel, 0, Qt::AlignRight);
-    FormCreate(settings);
-    CenterOnScreen(*this);
+    layout->addWidget(SnippetBox(names[2], display), 1);
+    QPushButton* copyDisplay = Button(names[3], "Copy To Clipboard");
+    layout->addWidget(copyDisplay, 0, Qt::AlignLeft);
+    for (const auto& [button, snippet] : {std::pair{copyHeader, header}, {copyDisplay, display}})
+        connect(button, &QPushButton::clicked, this,
+                [text = ToQ(snippet)] { QGuiApplication::clipboard()->setText(text); });
+    return tab;
 }
 
-void TfrmFormCode::FormCreate(const SiteSettings& settings) {
-    header_ = HeaderSnippet(settings.webserver);
-    display_ = DisplaySnippet(settings.webserver);
-    memForm->setPlainText(ToQ(header_));
-    memAd->setPlainText(ToQ(display_));
-}
-
-void TfrmFormCode::bsSkinButton1Click() { Copy(header_); }
-void TfrmFormCode::btnOkClick() { Copy(display_); }
 void TfrmFormCode::btnCancelClick() { reject(); }

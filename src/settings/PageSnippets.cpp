@@ -1,8 +1,16 @@
 #include "PageSnippets.h"
 
+#include <QUrl>
 #include <initializer_list>
 
 #include "PhpText.h"
+#include "Protocol.h"
+#include "Text.h"
+
+using protocol::kDisplayScript;
+using protocol::kLastAd;
+using protocol::kNextAdScript;
+using protocol::kPageScript;
 
 namespace {
 
@@ -12,35 +20,93 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return text;
 }
 
+std::string Quoted(const std::string& text) { return "\"" + PhpDoubleQuoted(text) + "\""; }
+
+std::string Cookie() { return std::string("$_COOKIE[\"") + kLastAd + "\"]"; }
+
 }  // namespace
 
-std::string HeaderSnippet(const std::string& webserver) {
-    // The cookie comes from the visitor and the answer from the network: both are read as
-    // whole numbers before they go into an address or a cookie.
+std::string SiteFolder(const std::string& webserver) {
+    std::string path = FromQ(QUrl(ToQ(webserver)).path(QUrl::FullyDecoded));
+    while (path.ends_with('/')) path.pop_back();
+    return path;
+}
+
+std::string IncludeHeaderSnippet(const std::string& webserver) {
+    // A missing file is only logged: require would end the page. A file that cannot be
+    // compiled (an older PHP) throws, and is caught like every other failure.
     return Lines({
         "<?php",
-        "$lastadid=0;",
-        "if (isset($_COOKIE[\"lastadid\"]))",
-        "   $lastadid=(int)$_COOKIE[\"lastadid\"];",
-        "$ch = curl_init();",
-        "curl_setopt($ch, CURLOPT_URL, \"" + PhpDoubleQuoted(webserver) +
-            "/qlspgetid.php?lastadid=$lastadid\");",
-        "curl_setopt($ch, CURLOPT_RETURNTRANSFER, true);",
-        "$ad_id = (int)curl_exec($ch);",
-        "curl_close($ch);",
-        "$expire=time()+60*60*24*30;",
-        "setcookie(\"lastadid\", \"$ad_id\", $expire);",
+        "// Where the ads' scripts are on this server's disk: change the path if they are "
+        "elsewhere.",
+        "$qlsp_page = $_SERVER[\"DOCUMENT_ROOT\"] . " +
+            Quoted(SiteFolder(webserver) + "/" + kPageScript) + ";",
+        "$qlsp_ad_id = 0;",
+        "try {",
+        "    if (!is_readable($qlsp_page))",
+        "        throw new Exception(\"cannot read $qlsp_page\");",
+        "    include_once $qlsp_page;",
+        "    $qlsp_ad_id = qlsp_page_ad_id();",
+        "} catch (Throwable $qlsp_error) {",
+        "    error_log(\"qlsp: no ad on this page: \" . $qlsp_error->getMessage());",
+        "}",
+        "?>",
+    });
+}
+
+std::string IncludeDisplaySnippet(const std::string& webserver) {
+    // The links go to the scripts' folder as the site URL names it, not to the page's own.
+    return Lines({
+        "<?php",
+        "if (!empty($qlsp_ad_id))",
+        "    qlsp_page_show_ad($qlsp_ad_id, " + Quoted(SiteFolder(webserver)) + ");",
+        "?>",
+    });
+}
+
+std::string HeaderSnippet(const std::string& webserver) {
+    // The fetch is a function, defined once however often the snippet is pasted, so that its
+    // variables never meet the page's own.
+    return Lines({
+        "<?php",
+        "if (!function_exists(\"qlsp_fetch\")) {",
+        "    function qlsp_fetch($url) {",
+        "        if (!function_exists(\"curl_init\")) {",
+        "            error_log(\"qlsp: no ad on this page: PHP's curl extension is missing\");",
+        "            return false;",
+        "        }",
+        "        $curl = curl_init($url);",
+        "        curl_setopt_array($curl, array(CURLOPT_RETURNTRANSFER => true,",
+        "            CURLOPT_CONNECTTIMEOUT_MS => 2000, CURLOPT_TIMEOUT_MS => 3000));",
+        "        $answer = curl_exec($curl);",
+        "        $status = curl_getinfo($curl, CURLINFO_RESPONSE_CODE);",
+        "        $why = $answer === false ? curl_error($curl) : \"status $status\";",
+        "        curl_close($curl);",
+        "        if ($answer !== false && $status == 200)",
+        "            return $answer;",
+        "        error_log(\"qlsp: no ad on this page: $url: $why\");",
+        "        return false;",
+        "    }",
+        "}",
+        "$qlsp_ad_id = 0;",
+        "$qlsp_answer = qlsp_fetch(" +
+            Quoted(webserver + "/" + kNextAdScript + "?" + kLastAd + "=") + " . (isset(" +
+            Cookie() + ") ? (int)" + Cookie() + " : 0));",
+        "if ($qlsp_answer !== false) {",
+        "    $qlsp_ad_id = (int)$qlsp_answer;",
+        "    setcookie(\"" + std::string(kLastAd) +
+            "\", \"$qlsp_ad_id\", time() + 60 * 60 * 24 * 30);",
+        "}",
         "?>",
     });
 }
 
 std::string DisplaySnippet(const std::string& webserver) {
-    // The display script's output is printed, not run as PHP: PHP refuses to include a
-    // remote address by default, and where it is allowed it would run whatever came back.
     return Lines({
         "<?php",
-        "if ($ad_id>0)",
-        "   readfile(\"" + PhpDoubleQuoted(webserver) + "/qlspshow.php?ad_id=$ad_id\");",
+        "if (!empty($qlsp_ad_id) && ($qlsp_ad = qlsp_fetch(" +
+            Quoted(webserver + "/" + kDisplayScript + "?ad_id=") + " . $qlsp_ad_id)) !== false)",
+        "    echo $qlsp_ad;",
         "?>",
     });
 }

@@ -2,10 +2,24 @@
 
 #include <string>
 
-// The two PHP snippets that put an ad on a page of the owner's site, each line ended by
-// CR LF. The header snippet asks the site which ad to show next, passing the id of the one
-// the visitor saw last (the cookie "lastadid", read as a whole number), and keeps the answer
-// in that cookie; the display snippet prints what the site's display script renders for it.
-// The site URL stands as stored, escaped only so that PHP reads it as typed.
+// The PHP snippets that put an ad on a page of the owner's site, each line ended by CR LF:
+// a header snippet that goes before the page's output, picks the ad and keeps its id in the
+// visitor's cookie "lastadid", and a display snippet that prints the ad where it stands.
+// Neither ever stops the page: what keeps it from showing an ad goes to PHP's error log. Every
+// value from the settings stands as stored, escaped only so that PHP reads it as typed.
+
+// For pages on the server that holds the scripts: they include the scripts' qlsppage.php,
+// looked for in the site URL's folder under the web server's document root, and ask nothing
+// over HTTP.
+std::string IncludeHeaderSnippet(const std::string& webserver);
+std::string IncludeDisplaySnippet(const std::string& webserver);
+
+// For pages on another server: they ask the site URL's scripts over HTTP with PHP's curl,
+// waiting at most 2 s to connect and 3 s in all for each answer. The cookie and the answer
+// are read as whole numbers, and the display script's output is printed, never run.
 std::string HeaderSnippet(const std::string& webserver);
 std::string DisplaySnippet(const std::string& webserver);
+
+// The folder of the site URL as a path from the host's root, decoded as a file system names
+// it ("/my ads" for "https://example.com/my%20ads/"); empty for the root itself.
+std::string SiteFolder(const std::string& webserver);

@@ -84,6 +84,13 @@ TEST_F(PictureUpload, EachAnswerOfTheServerFillsTheBoxOrSaysWhy) {
          {},
          {"warning:Your server refused the file: it is not a picture of the type"},
          false},
+        {"a name the server refuses",
+         {{400, "Bad Request", {}, "BAD PICTURE NAME"}},
+         {},
+         {"warning:Your server refused the picture's name. A picture's name may hold only "
+          "letters, digits, \"_\" and \"-\", then one extension (.jpg, .jpeg, .png, .gif, "
+          ".webp) and no other dot, 100 characters at the most."},
+         false},
         {"PHP's post limit",
          {{413, "Too Large", {}, "TOO LARGE"}},
          {},
@@ -197,6 +204,12 @@ TEST_F(PictureUpload, FilesThatAreNoPictureForTheServerAreRefusedBeforeSending) 
          "The file \"scan.bmp\" is not a JPEG, PNG, GIF or WebP picture"},
         {huge, "The file \"huge.png\" weighs 1024 MB, and a picture may weigh at most 5 MB."},
         {Write("cut.png", cut), "The file \"cut.png\" is damaged: it is a PNG file, but"},
+        {Write("x.php.png", png),
+         "The file \"x.php.png\" cannot go to your server under the name \"x.php.png\". A "
+         "picture's name may hold only letters, digits, \"_\" and \"-\", then one extension"},
+        {Write("Holiday 2024.06.png", png),
+         "The file \"Holiday 2024.06.png\" cannot go to your server under the name "
+         "\"Holiday-2024.06.png\"."},
         {Write("photo.jpg", png),
          "The file \"photo.jpg\" holds a PNG picture, but its name does "
          "not end in .png"},

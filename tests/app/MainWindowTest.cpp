@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <map>
 #include <stdexcept>
 
 #include "Centering.h"
@@ -18,8 +21,10 @@
 #include "FMain.h"
 #include "MessageRecorder.h"
 #include "ModalDeadline.h"
+#include "PageSnippets.h"
 #include "ProtectedBytes.h"
 #include "QtPrinters.h"
+#include "ReplaceAll.h"
 #include "ShellRecorder.h"
 #include "TestDir.h"
 
@@ -259,6 +264,36 @@ TEST_F(MainWindow, DialogsOpenCentredOnTheScreen) {
             << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
             << placed.height();
     }
+}
+
+// Code To Insert shows the snippets made for the site URL the owner typed in Settings last.
+TEST_F(MainWindow, CodeToInsertShowsTheSnippetsOfTheSiteUrlTypedInSettings) {
+    auto w = Open();
+    const std::string site = "https://new.test/my%20ads";
+    std::map<QString, std::string> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        if (auto* edit = dialog->findChild<QLineEdit*>("edtSite")) {
+            edit->setText(QString::fromStdString(site));
+            Find<QPushButton>(dialog, "btnOk")->click();
+            return;
+        }
+        for (const auto* box : dialog->findChildren<QPlainTextEdit*>())
+            shown[box->objectName()] = box->toPlainText().toStdString();
+        dialog->close();
+    });
+    poll.start(10);
+    for (const char* button : {"bsSkinButton7", "btnLoad"}) {
+        ModalDeadline deadline;
+        Find<QPushButton>(w.get(), button)->click();
+    }
+    const auto lines = [](const std::string& snippet) { return ReplaceAll(snippet, "\r\n", "\n"); };
+    EXPECT_EQ(shown["memIncludeForm"], lines(IncludeHeaderSnippet(site)));
+    EXPECT_EQ(shown["memIncludeAd"], lines(IncludeDisplaySnippet(site)));
+    EXPECT_EQ(shown["memForm"], lines(HeaderSnippet(site)));
+    EXPECT_EQ(shown["memAd"], lines(DisplaySnippet(site)));
 }
 
 TEST(Centering, RoundsEachHalfTowardZero) {

@@ -36,6 +36,7 @@ TEST(ProtocolFacts, TheScriptsHoldTheClientsFactsAndNoOthers) {
         {"QLSP_FIELD_ACTION", Text(kFieldAction)},
         {"QLSP_FIELD_END", Text(kFieldEnd)},
         {"QLSP_FIELD_AD_ID", Text(kFieldAdId)},
+        {"QLSP_LAST_AD", Text(kLastAd)},
         {"QLSP_FIELD_AD_PICTURE", Text(kFieldAdPicture)},
         {"QLSP_FIELD_AD_ENABLE", Text(kFieldAdEnable)},
         {"QLSP_FIELD_AD_IMPRESSIONS", Text(kFieldAdImpressions)},
@@ -82,7 +83,7 @@ TEST(ProtocolFacts, TheScriptsHoldTheClientsFactsAndNoOthers) {
     for (const QString& name : scripts.keys())
         EXPECT_TRUE(client.contains(name)) << name.toStdString() << " is the scripts' alone";
 
-    for (const char* script : {kActionsScript, kDisplayScript})
+    for (const char* script : {kActionsScript, kDisplayScript, kNextAdScript, kPageScript})
         EXPECT_TRUE(QFileInfo::exists(QString(QUILLSPOT_SERVER_DIR "/") + script)) << script;
 }
 

@@ -11,6 +11,7 @@
 
 #include "AdForms.h"
 #include "AdSite.h"
+#include "PictureName.h"
 #include "QtPrinters.h"
 #include "SignedRequests.h"
 #include "SiteSettings.h"
@@ -80,7 +81,7 @@ TEST_F(PictureServer, PicturesLandByteForByteAndTheDisplayScriptShowsThem) {
         EXPECT_EQ(answer.body, "OK");
         EXPECT_TRUE(Stored(name) == bytes);
     }
-    EXPECT_EQ(Folder(), QStringList({QString::fromStdString(camera), "banner.webp",
+    EXPECT_EQ(Folder(), QStringList({".htaccess", QString::fromStdString(camera), "banner.webp",
                                      QString::fromStdString(longest), "photo.jpeg", "shot.png"}));
     ASSERT_EQ(Post(AddAd("Shot", "shot.png")).body, "OK");
     ASSERT_EQ(Post(AddAd("Photo", "photo.jpeg")).body, "OK");
@@ -110,16 +111,7 @@ TEST_F(PictureServer, EveryOtherUploadIsRefusedAndStoresNothing) {
         {Signed(actions, Upload("x.jpg", png)), 400, "BAD PICTURE"},
         {Signed(actions, Upload("x.gif", png.substr(0, 8))), 400, "BAD PICTURE"},
         {Signed(actions, Upload("x.png", "")), 400, "BAD PICTURE"},
-        {Signed(actions, Upload("../x.png", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload("..", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload(".x.png", png)), 400, "BAD PICTURE NAME"},
         {Signed(actions, Upload("x.svg", svg)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload("x.php", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload("x.png.php", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload("x y.png", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload("x.png\n", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload("", png)), 400, "BAD PICTURE NAME"},
-        {Signed(actions, Upload(std::string(97, 'n') + ".png", png)), 400, "BAD PICTURE NAME"},
         {Signed(actions, Upload("big.png", PictureBytes("PNG", 1450, 1450, true))), 400,
          "PICTURE TOO LARGE"},
         {Signed(actions, {{"action", "6"}, {"ad_picture", "x.png"}, {"end", ""}}), 400,
@@ -136,6 +128,79 @@ TEST_F(PictureServer, EveryOtherUploadIsRefusedAndStoresNothing) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(site.Path("x.png"))));
 }
 
+// A picture is stored only under letters, digits, "_" and "-" and one extension of a picture
+// type: nothing a web server could take for a script's name, nothing hidden, nothing outside
+// the folder. The client checks the same rule before it sends a name.
+TEST_F(PictureServer, OnlyANameWithOnePictureExtensionIsStoredAndTheClientAgrees) {
+    const struct {
+        std::string name;
+        const std::string& bytes;
+        bool stored;
+    } cases[] = {
+        {"x.PNG", png, true},
+        {"A-b_9.JpEg", jpeg, true},
+        {"-.png", png, true},
+        {std::string(96, 'n') + ".png", png, true},
+        {std::string(97, 'n') + ".png", png, false},
+        {"x.php.png", png, false},
+        {"a.b.png", png, false},
+        {"x.png.php", png, false},
+        {"x.php", png, false},
+        {".htaccess", png, false},
+        {".x.png", png, false},
+        {".png", png, false},
+        {"x.png.", png, false},
+        {"x.", png, false},
+        {"x", png, false},
+        {"../x.png", png, false},
+        {"..", png, false},
+        {"x y.png", png, false},
+        {"x.png\n", png, false},
+        {"", png, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = Post(Upload(c.name, c.bytes));
+        EXPECT_EQ(answer.status, c.stored ? 200 : 400);
+        EXPECT_EQ(answer.body, c.stored ? "OK" : "BAD PICTURE NAME");
+        EXPECT_EQ(protocol::IsPictureName(c.name), c.stored);
+        EXPECT_EQ(Stored(c.name) == c.bytes, c.stored);
+    }
+}
+
+// The first upload gives Pictures/ a .htaccess that turns off every handler that could run a
+// file there, with directives that "AllowOverride FileInfo" permits, so that Apache never
+// answers 500 for a picture; a changed one is written again, whole.
+TEST_F(PictureServer, TheFirstUploadKeepsApacheFromRunningAnyPicture) {
+    const QString htaccess = QString::fromStdString(site.Path("Pictures/.htaccess"));
+    ASSERT_FALSE(QFile::exists(htaccess));
+    ASSERT_EQ(Post(Upload("one.png", png)).body, "OK");
+    const std::string written = Stored(".htaccess");
+    for (const char* directive : {"<FilesMatch \".\">\n    SetHandler none\n</FilesMatch>",
+                                  "RemoveHandler .php ", "RemoveType .php ", " .phtml ", " .phar ",
+                                  " .cgi ", "Header set X-Content-Type-Options nosniff"})
+        EXPECT_NE(written.find(directive), std::string::npos) << directive << "\n" << written;
+    const QStringList fileInfo = {"<FilesMatch", "</FilesMatch>", "<IfModule",  "</IfModule>",
+                                  "SetHandler",  "RemoveHandler", "RemoveType", "Header"};
+    for (const QString& line : QString::fromStdString(written).split('\n')) {
+        const QString word = line.trimmed().section(' ', 0, 0);
+        EXPECT_TRUE(word.isEmpty() || word.startsWith('#') || fileInfo.contains(word))
+            << line.toStdString();
+    }
+    for (const char* changed : {"php_flag engine on\n", ""}) {
+        QFile file(htaccess);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(changed);
+        file.close();
+        ASSERT_EQ(Post(Upload("two.png", png, "1")).body, "OK");
+        EXPECT_EQ(Stored(".htaccess"), written);
+    }
+    ASSERT_TRUE(QFile::remove(htaccess));
+    ASSERT_EQ(Post(Upload("two.png", png, "1")).body, "OK");
+    EXPECT_EQ(Stored(".htaccess"), written);
+    EXPECT_EQ(Folder(), QStringList({".htaccess", "one.png", "two.png"}));
+}
+
 TEST_F(PictureServer, APictureOfTheSameNameIsKeptUnlessReplaced) {
     ASSERT_EQ(Post(Upload("logo.png", png)).body, "OK");
     const std::string other = PictureBytes("PNG", 10, 10);
@@ -147,7 +212,7 @@ TEST_F(PictureServer, APictureOfTheSameNameIsKeptUnlessReplaced) {
     EXPECT_TRUE(Stored("logo.png") == png);
     EXPECT_EQ(Post(Upload("logo.png", other, "1")).body, "OK");
     EXPECT_TRUE(Stored("logo.png") == other);
-    EXPECT_EQ(Folder(), QStringList{"logo.png"});
+    EXPECT_EQ(Folder(), QStringList({".htaccess", "logo.png"}));
 }
 
 // Deleting ads takes away the pictures that no remaining ad shows, and never a file that a
@@ -165,10 +230,10 @@ TEST_F(PictureServer, DeletedAdsTakeAwayThePicturesNoOtherAdShows) {
         ASSERT_EQ(Post(AddAd(title, picture)).body, "OK");
 
     ASSERT_EQ(Post(DeleteAdsForm("1,3,4")).body, "OK");
-    EXPECT_EQ(Folder(), QStringList{"shared.png"});
+    EXPECT_EQ(Folder(), QStringList({".htaccess", "shared.png"}));
     EXPECT_TRUE(outside.exists());
     ASSERT_EQ(Post(DeleteAdsForm("all")).body, "OK");
-    EXPECT_EQ(Folder(), QStringList{});
+    EXPECT_EQ(Folder(), QStringList{".htaccess"});
     EXPECT_TRUE(outside.exists());
 }
 
@@ -212,7 +277,8 @@ TEST_F(PictureServer, AKilledUploadLeavesTheOldPictureOrTheNewOneWhole) {
         const std::string stored = Stored("kept.png");
         EXPECT_TRUE(stored == png || stored == fresh) << stored.size() << " bytes";
         for (const QString& name : Folder())
-            EXPECT_TRUE(name == "kept.png" || name.startsWith(".upload-")) << name.toStdString();
+            EXPECT_TRUE(name == "kept.png" || name == ".htaccess" || name.startsWith(".upload-"))
+                << name.toStdString();
         return answered;
     };
     // The whole upload first, to spread the kills over the time it takes here.
@@ -239,7 +305,7 @@ TEST_F(PictureServer, AKilledUploadLeavesTheOldPictureOrTheNewOneWhole) {
                              QFileDevice::FileModificationTime);
     }
     EXPECT_EQ(Post(Upload("later.png", png)).body, "OK");
-    EXPECT_EQ(Folder(), QStringList({".upload-new", "kept.png", "later.png"}));
+    EXPECT_EQ(Folder(), QStringList({".htaccess", ".upload-new", "kept.png", "later.png"}));
 }
 
 }  // namespace

@@ -1,34 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <memory>
 
 #include "FFormCode.h"
+#include "LocalPort.h"
 #include "PageSnippets.h"
 #include "Php.h"
 #include "PhpWebServer.h"
+#include "ReplaceAll.h"
 #include "SiteSettings.h"
 #include "TestDir.h"
 #include "Text.h"
 
 namespace {
 
-TEST(PageSnippets, AreTwelveAndFourLinesWithTheSiteUrlEscaped) {
-    const std::string header = HeaderSnippet("http://a.test/x$y");
-    EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 12);
-    EXPECT_EQ(header.rfind("<?php\r\n$lastadid=0;\r\n", 0), 0u);
-    EXPECT_NE(header.find("curl_setopt($ch, CURLOPT_URL, \"http://a.test/x\\$y/qlspgetid.php?"
-                          "lastadid=$lastadid\");\r\n"),
-              std::string::npos);
-    EXPECT_EQ(DisplaySnippet(""),
-              "<?php\r\nif ($ad_id>0)\r\n   readfile(\"/qlspshow.php?ad_id=$ad_id\");\r\n?>\r\n");
+TEST(PageSnippets, NameTheSiteUrlAndItsFolderAsPhpReadsThem) {
+    const std::string site = "http://a.test/x$y";
+    const struct {
+        std::string snippet;
+        std::string holds;
+    } cases[] = {
+        {HeaderSnippet(site), "qlsp_fetch(\"http://a.test/x\\$y/qlspgetid.php?lastadid=\" . "},
+        {DisplaySnippet(site), "qlsp_fetch(\"http://a.test/x\\$y/qlspshow.php?ad_id=\" . "},
+        {IncludeHeaderSnippet(site), "$_SERVER[\"DOCUMENT_ROOT\"] . \"/x\\$y/qlsppage.php\";\r\n"},
+        {IncludeDisplaySnippet(site), "qlsp_page_show_ad($qlsp_ad_id, \"/x\\$y\");\r\n"},
+        {IncludeHeaderSnippet("https://b.test"), " . \"/qlsppage.php\";\r\n"},
+        {IncludeDisplaySnippet("https://b.test/my%20ads/"), "($qlsp_ad_id, \"/my ads\");\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(c.snippet.find(c.holds), std::string::npos) << c.snippet;
+        EXPECT_EQ(c.snippet.rfind("<?php\r\n", 0), 0u);
+        EXPECT_TRUE(c.snippet.ends_with("\r\n?>\r\n"));
+    }
 }
 
 // A page made of both snippets, run by PHP on its default settings against a site whose
@@ -58,29 +73,86 @@ TEST(PageSnippets, RunInAPageAgainstTheSite) {
     EXPECT_NE(page.find("Set-Cookie: lastadid=7;"), std::string::npos) << page;
 }
 
-TEST(FormCode, ShowsBothSnippetsWrappedAndCopiesEachExactly) {
+// A page whose scripts' server fails it in each way still comes whole, without an ad, within
+// the snippets' time limits, and PHP's error log says why.
+TEST(PageSnippets, APageOutlivesItsScriptsServerAndLogsWhy) {
+    TestDir sites;
+    for (const char* folder : {"refusing", "slow"})
+        ASSERT_TRUE(QDir().mkpath(ToQ(sites.Path(folder))));
+    sites.Write("refusing/qlspgetid.php", "<?php http_response_code(503); echo 'NO SETTINGS';");
+    sites.Write("slow/qlspgetid.php", "<?php echo '7';");
+    sites.Write("slow/qlspshow.php", "<?php sleep(30);");
+    const PhpWebServer siteServer(sites.Path(""), {"-n"}, 4);
+    // Takes connections and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const std::string silentUrl = "http://127.0.0.1:" + std::to_string(silent.serverPort());
+    const struct {
+        std::string site;
+        const char* why;
+        bool cookie;
+    } cases[] = {
+        {silentUrl, "/qlspgetid.php?lastadid=0: Operation timed out", false},
+        {"http://127.0.0.1:" + std::to_string(UnusedLocalPort()),
+         "/qlspgetid.php?lastadid=0: ", false},
+        {siteServer.Url("/refusing"), "/qlspgetid.php?lastadid=0: status 503", false},
+        {siteServer.Url("/slow"), "/qlspshow.php?ad_id=7: Operation timed out", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        TestDir pages;
+        pages.Write("page.php", HeaderSnippet(c.site) + "<p>page</p>" + DisplaySnippet(c.site));
+        const PhpWebServer pageServer(pages.Path(""), {"-n", "-d", "extension=curl", "-d",
+                                                       ToQ("error_log=" + pages.Path("log"))});
+        const std::string page =
+            RunPhp({"-r",
+                    "echo file_get_contents($argv[1], false, stream_context_create(['http' => "
+                    "['timeout' => 25]])), \"\\n\", implode(\"\\n\", $http_response_header);",
+                    ToQ(pageServer.Url("/page.php"))});
+        EXPECT_EQ(page.rfind("<p>page</p>\nHTTP/1.1 200 OK", 0), 0u) << page;
+        EXPECT_EQ(page.find("Set-Cookie: lastadid=7;") != std::string::npos, c.cookie) << page;
+        const std::string log = pages.Read("log");
+        EXPECT_NE(log.find("qlsp: no ad on this page: " + c.site + c.why), std::string::npos)
+            << log;
+    }
+}
+
+TEST(FormCode, ShowsEachVariantsSnippetsForTheSiteUrlWrappedAndCopiesEachExactly) {
     SiteSettings settings;
     settings.webserver = "http://site.test/" + std::string(150, 'a');  // no blank to wrap at
     TfrmFormCode dialog(settings);
     dialog.show();
-    const auto* header = dialog.findChild<QPlainTextEdit*>("memForm");
-    EXPECT_TRUE(header->isReadOnly());
-    EXPECT_EQ(header->toPlainText().split('\n').size(), 13);  // twelve lines and the last break
-    // Every line shows without sideways scrolling: the long ones wrap.
-    for (const char* name : {"memForm", "memAd"}) {
-        const auto* box = dialog.findChild<QPlainTextEdit*>(name);
-        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << name;
-        EXPECT_GT(box->document()
-                      ->findBlockByNumber(name == std::string("memForm") ? 5 : 2)
-                      .layout()
-                      ->lineCount(),
-                  1)
-            << name;
+    auto* tabs = dialog.findChild<QTabWidget*>("tabVariants");
+    const std::string& site = settings.webserver;
+    const struct {
+        int tab;
+        const char* box;
+        const char* button;
+        std::string snippet;
+    } cases[] = {
+        {0, "memIncludeForm", "btnIncludeForm", IncludeHeaderSnippet(site)},
+        {0, "memIncludeAd", "btnIncludeAd", IncludeDisplaySnippet(site)},
+        {1, "memForm", "bsSkinButton1", HeaderSnippet(site)},
+        {1, "memAd", "btnOk", DisplaySnippet(site)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        tabs->setCurrentIndex(c.tab);
+        const auto* box = dialog.findChild<QPlainTextEdit*>(c.box);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(FromQ(box->toPlainText()), ReplaceAll(c.snippet, "\r\n", "\n"));
+        // Every line shows without sideways scrolling: the long ones wrap.
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+        int lines = 0;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+            box->document()->documentLayout()->blockBoundingRect(block);  // lays it out
+            lines += block.layout()->lineCount();
+        }
+        EXPECT_GT(lines, box->document()->blockCount());
+        dialog.findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(FromQ(QApplication::clipboard()->text()), c.snippet);
     }
-    dialog.findChild<QPushButton*>("bsSkinButton1")->click();
-    EXPECT_EQ(FromQ(QApplication::clipboard()->text()), HeaderSnippet(settings.webserver));
-    dialog.findChild<QPushButton*>("btnOk")->click();
-    EXPECT_EQ(FromQ(QApplication::clipboard()->text()), DisplaySnippet(settings.webserver));
     dialog.findChild<QPushButton*>("btnCancel")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

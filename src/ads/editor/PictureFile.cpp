@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "PictureName.h"
 #include "Protocol.h"
 #include "Text.h"
 
@@ -97,6 +98,9 @@ std::variant<PictureFile, std::string> ReadPictureFile(const QString& path) {
                type->extensions[0] +
                ", and the server takes a picture only under a name that tells its type. "
                "Please rename it and try again.";
+    if (!protocol::IsPictureName(name))
+        return file + "cannot go to your server under the name \"" + name + "\". " +
+               protocol::PictureNameRule() + " Please rename it and try again.";
     return PictureFile{name, bytes.toStdString()};
 }
 

@@ -20,8 +20,9 @@ std::string PictureLimitText();
 // than the server takes is shortened before its extension.
 std::string UploadName(const QString& fileName);
 
-// The file at `path` when it is a picture the server takes, with a name that says its type,
-// and weighs at most protocol::kMaxPictureBytes; otherwise what the owner is told. A file of
+// The file at `path` when it is a picture the server takes, with a name that says its type
+// and keeps the server's rule (protocol::IsPictureName), and weighs at most
+// protocol::kMaxPictureBytes; otherwise what the owner is told. A file of
 // any size is never read whole when it is too large.
 std::variant<PictureFile, std::string> ReadPictureFile(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "AdService.h"
 #include "Messages.h"
 #include "PictureFile.h"
+#include "PictureName.h"
 #include "Protocol.h"
 #include "ShownText.h"
 
@@ -12,11 +13,8 @@ namespace {
 std::string RefusalMessage(const std::string& reply, const PictureFile& picture) {
     using namespace protocol;
     if (reply == kBadPictureName)
-        return "Your server refused the picture's name. A name may hold only letters, digits, "
-               "\".\", \"_\" and \"-\", up to " +
-               std::to_string(kMaxPictureNameLength) +
-               " of them, and must end in .jpg, .jpeg, .png, .gif or .webp. Please rename the "
-               "file and try again.";
+        return "Your server refused the picture's name. " + PictureNameRule() +
+               " Please rename the file and try again.";
     if (reply == kBadPicture)
         return "Your server refused the file: it is not a picture of the type its name says. "
                "Please choose a JPEG, PNG, GIF or WebP picture.";

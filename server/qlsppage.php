@@ -1,0 +1,111 @@
+<?php
+// What a visitor's page shows of the ads: which ad comes next, with its impression counted,
+// and that ad as an HTML fragment. qlspgetid.php and qlspshow.php answer with these over
+// HTTP. A page on the server that holds the scripts includes this file instead and calls
+// qlsp_page_ad_id() before its output and qlsp_page_show_ad() where the ad goes: no request,
+// so a busy server never waits on itself, and no failure here ever stops the page.
+
+declare(strict_types=1);
+
+require_once __DIR__ . '/qlspcommon.php';
+
+// How long the visitor's cookie keeps the id of the ad seen last.
+const QLSP_LAST_AD_LIFE = 60 * 60 * 24 * 30;
+
+// The first active ad after `$last`, starting again from the first, with its impression
+// counted; 0 when no ad is active.
+function qlsp_next_ad(PDO $db, int $last): int
+{
+    $next = $db->prepare('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 AND ad_id > ? '
+        . 'ORDER BY ad_id LIMIT 1');
+    $next->execute([$last]);
+    $id = $next->fetchColumn();
+    // An open result would keep SQLite's read going and make the write below wait in vain.
+    $next->closeCursor();
+    if ($id === false) {
+        $id = $db->query('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 ORDER BY ad_id LIMIT 1')
+            ->fetchColumn();
+    }
+    if ($id === false) {
+        return 0;
+    }
+    qlsp_count_visit($db, (int)$id, 'impressions');
+    return (int)$id;
+}
+
+// The ad's picture from "Pictures/", title, subtitle and text in a box as wide as the
+// settings say, its links going through the click script; `$base` is the scripts' folder as
+// a path from the host's root ("/ads"), so the links work on any page of the same host.
+function qlsp_ad_html(array $ad, string $adswidth, string $base): string
+{
+    $click = qlsp_html($base . '/qlspclick.php?ad_id=' . (int)$ad['ad_id']);
+    $width = preg_match('/\A[0-9]{1,5}(px|%)\z/', $adswidth) === 1 ? 'width:' . $adswidth . ';' : '';
+    $picture = (string)$ad['ad_picture'];
+    $title = qlsp_html((string)$ad['ad_title']);
+    $html = '<div class="qlspad" style="' . $width . 'border:1px solid #ccc;padding:6px;'
+        . 'font-family:sans-serif;overflow:hidden">';
+    if ($picture !== '') {
+        $html .= '<a href="' . $click . '" target="_blank" rel="noopener"><img src="'
+            . qlsp_html($base . '/' . QLSP_PICTURES_FOLDER . '/' . rawurlencode($picture))
+            . '" alt="' . $title . '" style="float:left;margin-right:6px;max-width:40%"></a>';
+    }
+    return $html . '<div class="qlsptitle" style="font-weight:bold"><a href="' . $click
+        . '" target="_blank" rel="noopener">' . $title . '</a></div>'
+        . '<div class="qlspsubtitle" style="font-style:italic">'
+        . qlsp_html((string)$ad['ad_subtitle']) . '</div><div class="qlsptext">'
+        . nl2br(qlsp_html((string)$ad['ad_text'])) . '</div></div>';
+}
+
+// Runs `$body` for the owner's page: whatever goes wrong (no settings, no database, a
+// warning) is logged and gives `$otherwise`, and the page's own error handler is back after.
+function qlsp_page_guard(callable $body, mixed $otherwise): mixed
+{
+    qlsp_warnings_throw();
+    try {
+        return $body();
+    } catch (Throwable $error) {
+        $why = $error instanceof QlspRefusal ? $error->getMessage()
+            : get_class($error) . ': ' . $error->getMessage();
+        error_log('qlsp: no ad on this page: ' . $why);
+        return $otherwise;
+    } finally {
+        restore_error_handler();
+    }
+}
+
+// The settings and the database, made once for both calls of a page.
+function qlsp_page_site(): array
+{
+    static $site = null;
+    if ($site === null) {
+        $settings = qlsp_settings();
+        $site = [$settings, qlsp_connect($settings)];
+    }
+    return $site;
+}
+
+// The id of the ad this visit shows, 0 for none, kept in the visitor's cookie for the next
+// visit. Called before the page's output, since the cookie is a header.
+function qlsp_page_ad_id(): int
+{
+    return qlsp_page_guard(function (): int {
+        $id = qlsp_next_ad(qlsp_page_site()[1], qlsp_id($_COOKIE[QLSP_LAST_AD] ?? null) ?? 0);
+        if (headers_sent($file, $line)) {
+            error_log("qlsp: the visitor's last ad is not kept: the page's output began at "
+                . "$file:$line, before the header code");
+        } else {
+            setcookie(QLSP_LAST_AD, (string)$id, time() + QLSP_LAST_AD_LIFE);
+        }
+        return $id;
+    }, 0);
+}
+
+// Prints the ad `$id` for a page of the host whose folder `$folder`, a path from the host's
+// root ("/ads"), holds the scripts; prints nothing when it cannot be shown.
+function qlsp_page_show_ad(int $id, string $folder): void
+{
+    echo qlsp_page_guard(function () use ($id, $folder): string {
+        [$settings, $db] = qlsp_page_site();
+        return qlsp_ad_html(qlsp_ad($db, $id), $settings['adswidth'], qlsp_folder_address($folder));
+    }, '');
+}

@@ -97,7 +97,6 @@ stop_by_pid_files() {
   local file pid pids=()
   for file in "$@"; do
     pid=$(cat "$file" 2>/dev/null) || continue
-    rm -f "$file"
     if [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; then pids+=("$pid"); fi
   done
   for pid in "${pids[@]}"; do
@@ -107,6 +106,7 @@ stop_by_pid_files() {
     done
     kill -KILL -- "-$pid" 2>/dev/null || true
   done
+  rm -f "$@"
 }
 
 # With --stop-with PID, a watcher in a session of its own stops the server once that process

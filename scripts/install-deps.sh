@@ -26,6 +26,8 @@ tests=(
   python3 python3-xlib
   # The end-to-end tests run the server scripts on MariaDB too, and the page snippets.
   php-curl php-mysql mariadb-server
+  # ... and on the web servers owners have: Apache with PHP as its module, nginx with PHP-FPM.
+  apache2 libapache2-mod-php nginx php-fpm
   # The https tests make their certificate authority with the openssl command.
   openssl
   p7zip-full
@@ -87,7 +89,23 @@ show_progress() {
 }
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# The web servers' packages start the machine's own services (Apache and nginx on port 80) as
+# they install; a policy-rc.d that refuses every start keeps them stopped, since the tests
+# start their own. One that is there already is left alone; the one made here goes at the end.
+policy=/usr/sbin/policy-rc.d
+made_policy=""
+cleanup() {
+  rm -f "$log"
+  if [ -n "$made_policy" ]; then "${sudo[@]}" rm -f "$policy"; fi
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\n# Made by install-deps.sh while it installs: no service starts.\nexit 101\n' |
+    "${sudo[@]}" tee "$policy" >/dev/null
+  "${sudo[@]}" chmod 0755 "$policy"
+  made_policy=yes
+fi
 echo "Installing ${#missing[@]} packages and what they need: ${missing[*]}"
 echo "  updating the package lists"
 "${sudo[@]}" apt-get update -qq

@@ -1,13 +1,13 @@
-// The program's own client code against the reference scripts, served by PHP on loopback
-// over a real SQLite file and a real MariaDB server.
+// The program's own client code against the reference scripts over a real SQLite file and a
+// real MariaDB server, served on loopback by PHP's built-in web server, by Apache with PHP as
+// its module over https, and by nginx with PHP-FPM over http and https, as owners' hosts do.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
+#include <cstdlib>
+#include <iostream>
 
 #include "AdListModel.h"
 #include "AdService.h"
@@ -24,27 +24,33 @@
 
 namespace {
 
-class StopMariaDB : public ::testing::Environment {
-    void TearDown() override { AdSite::StopMariaDB(); }
+class StopServers : public ::testing::Environment {
+    void TearDown() override { AdSite::StopServers(); }
 };
-const auto* const kStop = ::testing::AddGlobalTestEnvironment(new StopMariaDB);
+const auto* const kStop = ::testing::AddGlobalTestEnvironment(new StopServers);
 
-struct Answer {
-    int status = 0;
-    std::string body;
-};
+// The php arguments (after "-n") of a visitor who opens `url` `visits` times with a browser's
+// cookies, and prints each reply's body and status, each followed by "|". Its curl trusts the
+// test authority and gives a visit up after 20 s.
+QStringList Visitor(const std::string& url, int visits) {
+    return {"-d",
+            "extension=curl",
+            "-d",
+            QString::fromStdString("curl.cainfo=" + TestAuthorityFile()),
+            "-r",
+            "$c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
+            "CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20]);"
+            "for ($i = 0; $i < $argv[2]; ++$i)"
+            "  echo curl_exec($c), '|', curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|';",
+            QString::fromStdString(url),
+            QString::number(visits)};
+}
 
-// A raw GET of `url`, to read what the program's client never asks for.
-Answer Ask(const std::string& url) {
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QString::fromStdString(url))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                  reply->readAll().toStdString()};
-    delete reply;
-    return answer;
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 std::string Quoted(const std::vector<std::string>& values) {
@@ -54,11 +60,13 @@ std::string Quoted(const std::vector<std::string>& values) {
     return record;
 }
 
-class EndToEnd : public ::testing::TestWithParam<Database> {
+class EndToEnd : public ::testing::TestWithParam<Host> {
   protected:
     // The owner types the site and the database values into the Settings dialog; its Ok
-    // writes the server settings script, which the owner then uploads.
+    // writes the server settings script, which the owner then uploads. Over https the
+    // client trusts the test authority, as the machine's store.
     EndToEnd() : site(GetParam()) {
+        if (GetParam().https) setenv("SSL_CERT_FILE", TestAuthorityFile().c_str(), 1);
         settings.actionsscript = protocol::kActionsScript;
         SiteSettings typed;
         site.Configure(typed);
@@ -76,6 +84,7 @@ class EndToEnd : public ::testing::TestWithParam<Database> {
         service.SetSite(SiteAccessOf(settings));
         client.SetReadTimeout(30000);
     }
+    ~EndToEnd() override { unsetenv("SSL_CERT_FILE"); }
     AdRecord Ad(const std::string& title, const std::string& enable = "1") const {
         return {"",
                 title,
@@ -140,9 +149,6 @@ TEST_P(EndToEnd, TheOwnerAddsListsEditsFetchesAndDeletesAds) {
     EXPECT_EQ(list.rowCount(), 0);
 }
 
-// A visitor's page made of both snippets shows the ad, counts its impression, and its link
-// counts the click: the owner's list then shows the rate. Visitors arriving together lose
-// no count.
 // The program's own upload, signed over a body of binary bytes, against the real script; the
 // editor fetches what the pages show.
 TEST_P(EndToEnd, TheOwnerUploadsPicturesAndFetchesThemBack) {
@@ -175,44 +181,6 @@ TEST_P(EndToEnd, TheOwnerUploadsPicturesAndFetchesThemBack) {
     EXPECT_EQ(service.FetchPicture("missing.png"), std::nullopt);
 }
 
-TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
-    ASSERT_EQ(service.AddAd(Ad("Shoes")), AdService::kDone);
-    ASSERT_EQ(service.AddAd(Ad("Hidden", "0")), AdService::kDone);
-    const OwnersPage pages(settings.webserver);
-    PhpWebServer pageServer(pages.Folder());
-
-    // Two visits by one visitor, the second with the cookie the first set.
-    const std::string visits =
-        RunPhp({"-d", "extension=curl", "-r",
-                "$c = curl_init($argv[1]); curl_setopt($c, CURLOPT_RETURNTRANSFER, true);"
-                "curl_setopt($c, CURLOPT_COOKIEFILE, ''); echo curl_exec($c), '|', curl_exec($c);",
-                QString::fromStdString(pageServer.Url("/page.php"))});
-    // The display script's links lead from the site's root, never from a Host a request names.
-    const std::string shown = "<a href=\"/qlspclick.php?ad_id=1\"";
-    EXPECT_NE(visits.find("<p>My page</p><div class=\"qlspad\" style=\"width:320px;"),
-              std::string::npos)
-        << visits;
-    EXPECT_NE(visits.find("|<p>My page</p><div"), std::string::npos) << visits;
-    EXPECT_NE(visits.find(shown), std::string::npos);
-    EXPECT_NE(visits.find("src=\"/Pictures/Shoes.svg\""), std::string::npos);
-    EXPECT_EQ(visits.find("Hidden"), std::string::npos);
-
-    const Answer click = Ask(site.Url("/qlspclick.php?ad_id=1"));
-    EXPECT_EQ(click.status, 302);
-    ASSERT_TRUE(service.LoadAdList(list));
-    EXPECT_EQ(list.data(list.index(0, kColumnRate), Qt::DisplayRole).toString(), "50.00%");
-
-    std::vector<std::unique_ptr<QProcess>> visitors;
-    for (int i = 0; i < 8; ++i) {
-        visitors.push_back(std::make_unique<QProcess>());
-        visitors.back()->start("php",
-                               {"-r", "for ($i = 0; $i < 25; ++$i) file_get_contents($argv[1]);",
-                                QString::fromStdString(site.Url("/qlspgetid.php?lastadid=0"))});
-    }
-    for (auto& visitor : visitors) EXPECT_TRUE(visitor->waitForFinished(60000));
-    EXPECT_NE(Fetched("1").find("\",\"202\",\"1\",\"1\""), std::string::npos) << Fetched("1");
-}
-
 // A clock an hour off, either way, does not lock the owner out: the server's refusal gives its
 // own time, and the request is signed once more by it.
 TEST_P(EndToEnd, TheOwnersRequestsPassWithItsClockAnHourOff) {
@@ -227,9 +195,71 @@ TEST_P(EndToEnd, TheOwnersRequestsPassWithItsClockAnHourOff) {
     EXPECT_EQ(list.rowCount(), 2);
 }
 
+// A visitor's page made of both snippets, on the same server as the scripts, shows the ad,
+// counts its impression, and its link counts the click: the owner's list then shows the rate,
+// and the statistics the days' counts. Ten visitors arriving together all see the ad and
+// lose no count. Last of the cases, since a server that fails it is left busy.
+TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
+    ASSERT_EQ(service.AddAd(Ad("Shoes")), AdService::kDone);
+    ASSERT_EQ(service.AddAd(Ad("Hidden", "0")), AdService::kDone);
+    WriteOwnersPage(site.Path("page.php"), settings.webserver);
+    const std::string page = site.Url("/page.php");
+
+    // Two visits by one visitor, the second with the cookie the first set.
+    const std::string visits = RunPhp(Visitor(page, 2));
+    // The display script's links lead from the host's root, never from a Host a request names.
+    const std::string shown = "<a href=\"" + site.UrlPath() + "/qlspclick.php?ad_id=1\"";
+    EXPECT_NE(visits.find("<p>My page</p><div class=\"qlspad\" style=\"width:320px;"),
+              std::string::npos)
+        << visits;
+    EXPECT_NE(visits.find("|200|<p>My page</p><div"), std::string::npos) << visits;
+    EXPECT_NE(visits.find(shown), std::string::npos) << visits;
+    EXPECT_NE(visits.find("src=\"" + site.UrlPath() + "/Pictures/Shoes.svg\""), std::string::npos);
+    EXPECT_EQ(visits.find("Hidden"), std::string::npos);
+
+    const std::string click = RunPhp(Visitor(site.Url("/qlspclick.php?ad_id=1"), 1));
+    EXPECT_EQ(click.substr(click.size() - 5), "|302|") << click;
+    ASSERT_TRUE(service.LoadAdList(list));
+    EXPECT_EQ(list.data(list.index(0, kColumnRate), Qt::DisplayRole).toString(), "50.00%");
+
+    std::vector<std::unique_ptr<QProcess>> visitors;
+    for (int i = 0; i < 10; ++i) {
+        visitors.push_back(std::make_unique<QProcess>());
+        visitors.back()->start("php", QStringList{"-n"} + Visitor(page, 2));
+    }
+    for (auto& visitor : visitors) {
+        ASSERT_TRUE(visitor->waitForFinished(90000));
+        const std::string seen = visitor->readAllStandardOutput().toStdString();
+        EXPECT_EQ(Occurrences(seen, "|200|"), 2u) << seen;
+        EXPECT_EQ(Occurrences(seen, "<p>My page</p><div class=\"qlspad\""), 2u) << seen;
+        EXPECT_NE(seen.find(shown), std::string::npos) << seen;
+    }
+    // A server whose pages did not all come back stays busy for a while: the owner's requests
+    // would only wait for it.
+    if (HasFailure()) {
+        std::cerr << site.ServerLogs();
+        return;
+    }
+    EXPECT_NE(Fetched("1").find("\",\"22\",\"1\",\"1\""), std::string::npos) << Fetched("1");
+
+    const QDate today = QDate::currentDate();
+    const DailyCountsReply days = service.DailyCounts("1", today.addDays(-1), today.addDays(1));
+    ASSERT_EQ(days.outcome, DailyCountsReply::Outcome::kRead) << days.error;
+    DayTotals total;
+    for (const DayTotals& day : days.series.days) {
+        total.impressions += day.impressions;
+        total.clicks += day.clicks;
+    }
+    EXPECT_EQ(total.impressions, 22);
+    EXPECT_EQ(total.clicks, 1);
+}
+
+// The quick cases, on PHP's built-in web server, which runs as the test's own user.
+class EndToEndOnPhp : public EndToEnd {};
+
 // A database made by an earlier version of the scripts is brought up to date on first use,
 // its ads kept.
-TEST_P(EndToEnd, AnOlderSchemaIsMigratedInPlace) {
+TEST_P(EndToEndOnPhp, AnOlderSchemaIsMigratedInPlace) {
     const QString older =
         "require $argv[1]; $db = qlsp_connect(qlsp_settings(), 1);"
         "if ($argv[2] === 'add') $db->exec(\"INSERT INTO qlsp_ads (ad_title, ad_subtitle, ad_url, "
@@ -252,10 +282,16 @@ TEST_P(EndToEnd, AnOlderSchemaIsMigratedInPlace) {
     EXPECT_EQ(list.data(list.index(0, kColumnTitle), Qt::DisplayRole).toString(), "Old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, EndToEnd,
-                         ::testing::Values(Database::SQLite, Database::MariaDB),
-                         [](const auto& info) {
-                             return info.param == Database::SQLite ? "SQLite" : "MariaDB";
-                         });
+const Host kPhpSQLite{Host::kPhpBuiltIn, Database::SQLite, false};
+const Host kPhpMariaDB{Host::kPhpBuiltIn, Database::MariaDB, false};
+std::string NameOf(const ::testing::TestParamInfo<Host>& info) { return info.param.Name(); }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, EndToEnd,
+                         ::testing::Values(kPhpSQLite, kPhpMariaDB,
+                                           Host{Host::kApache, Database::MariaDB, true},
+                                           Host{Host::kNginx, Database::SQLite, false},
+                                           Host{Host::kNginx, Database::SQLite, true}),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Hosts, EndToEndOnPhp, ::testing::Values(kPhpSQLite, kPhpMariaDB), NameOf);
 
 }  // namespace

@@ -19,10 +19,10 @@
 
 namespace {
 
-class StopMariaDB : public ::testing::Environment {
-    void TearDown() override { AdSite::StopMariaDB(); }
+class StopServers : public ::testing::Environment {
+    void TearDown() override { AdSite::StopServers(); }
 };
-const auto* const kStop = ::testing::AddGlobalTestEnvironment(new StopMariaDB);
+const auto* const kStop = ::testing::AddGlobalTestEnvironment(new StopServers);
 
 const FormFields kList = {{"action", "5"}, {"end", ""}};
 

@@ -48,12 +48,13 @@ rm -f "$dir/error.log"
   echo "DocumentRoot \"$site\""
   echo "<Directory \"$site\">"
   echo "  Require all granted"
-  echo "  AllowOverride None"
+  # As a shared host has it: the site's .htaccess files count for what FileInfo covers, and
+  # PHP runs every file with ".php" anywhere in its name, which only the scripts' .htaccess
+  # in Pictures/ keeps from running an uploaded file.
+  echo "  AllowOverride FileInfo"
   echo "</Directory>"
   echo "DirectoryIndex index.php index.html"
-  echo "<FilesMatch \"\\.php\$\">"
-  echo "  SetHandler application/x-httpd-php"
-  echo "</FilesMatch>"
+  echo "AddHandler application/x-httpd-php .php"
   if [ -n "$authority" ]; then
     echo "php_admin_value curl.cainfo \"$authority\""
     echo "php_admin_value openssl.cafile \"$authority\""

@@ -57,7 +57,9 @@ root=$([ "$(id -u)" -eq 0 ] && echo yes || true)
   [ -z "$root" ] || echo "user $server_user $server_group;"
   echo "worker_processes 2;"
   echo "error_log $dir/error.log warn;"
-  echo "events { worker_connections 256; }"
+  # As Debian's own nginx.conf has it; a visitor's request takes two connections, its own and
+  # PHP-FPM's.
+  echo "events { worker_connections 768; }"
   echo "http {"
   echo "  include /etc/nginx/mime.types;"
   echo "  access_log $dir/access.log;"
@@ -77,6 +79,13 @@ root=$([ "$(id -u)" -eq 0 ] && echo yes || true)
   fi
   echo "    root $site;"
   echo "    index index.php index.html;"
+  # Pictures are files to hand out, never scripts, whatever their names; this location comes
+  # first, so that the one for PHP never takes their requests. (On a site whose folder is
+  # known, "location ^~ /ads/Pictures/" says the same.)
+  echo "    location ~ /Pictures/ {"
+  echo "      try_files \$uri =404;"
+  echo "      add_header X-Content-Type-Options nosniff;"
+  echo "    }"
   echo "    location ~ \\.php\$ {"
   echo "      try_files \$uri =404;"
   echo "      include /etc/nginx/fastcgi_params;"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdlib>
@@ -44,6 +45,26 @@ QStringList Visitor(const std::string& url, int visits) {
             "  echo curl_exec($c), '|', curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|';",
             QString::fromStdString(url),
             QString::number(visits)};
+}
+
+// The php arguments (after "-n") of `count` visitors who open `url` all at once, each for the
+// first time, and print each reply's status and body, each followed by "|". Their curl trusts
+// the test authority and gives a visit up after 25 s, before RunPhp gives php up.
+QStringList Crowd(const std::string& url, int count) {
+    return {"-d",
+            "extension=curl",
+            "-d",
+            QString::fromStdString("curl.cainfo=" + TestAuthorityFile()),
+            "-r",
+            "$m = curl_multi_init(); $all = [];"
+            "for ($i = 0; $i < $argv[2]; ++$i) {"
+            "  $c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
+            "  CURLOPT_TIMEOUT => 25]); curl_multi_add_handle($m, $c); $all[] = $c; }"
+            "do { curl_multi_exec($m, $running); curl_multi_select($m); } while ($running > 0);"
+            "foreach ($all as $c)"
+            "  echo curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|', curl_multi_getcontent($c), '|';",
+            QString::fromStdString(url),
+            QString::number(count)};
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -156,6 +177,8 @@ TEST_P(EndToEnd, TheOwnerUploadsPicturesAndFetchesThemBack) {
     const std::string photo = PictureBytes("PNG", 1200, 1300, true);
     const std::string other = PictureBytes("PNG", 30, 20);
     const std::string jpeg = PictureBytes("JPEG", 30, 20);
+    // A picture that is a PHP script as well.
+    const std::string script = other + "<?php echo 'RAN', 'SCRIPT'; ?>";
     const struct {
         std::string name, bytes;
         bool replace;
@@ -169,6 +192,7 @@ TEST_P(EndToEnd, TheOwnerUploadsPicturesAndFetchesThemBack) {
         {"photo.png", other, false, Upload::kExists, ""},
         {"notes.png", "plain text", false, Upload::kRefused, "BAD PICTURE"},
         {"../photo.png", other, true, Upload::kRefused, "BAD PICTURE NAME"},
+        {"x.php.png", script, false, Upload::kRefused, "BAD PICTURE NAME"},
     };
     for (const auto& c : cases) {
         const Upload sent = service.UploadPicture(c.name, c.bytes, c.replace);
@@ -179,6 +203,20 @@ TEST_P(EndToEnd, TheOwnerUploadsPicturesAndFetchesThemBack) {
     EXPECT_EQ(service.UploadPicture("photo.png", other, true).outcome, Upload::kDone);
     EXPECT_TRUE(service.FetchPicture("photo.png") == other);
     EXPECT_EQ(service.FetchPicture("missing.png"), std::nullopt);
+
+    // Files put in Pictures/ by other means never run on a real web server either: Apache,
+    // which runs any name holding ".php", reads the scripts' .htaccess there, and nginx hands
+    // the folder out as files. (PHP's own server runs any .php file, and no host uses it.)
+    if (GetParam().server == Host::kPhpBuiltIn) return;
+    for (const std::string name : {"old.php.png", "old.php", "old.phtml"}) {
+        QFile planted(QString::fromStdString(site.Path("Pictures/" + name)));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write(QByteArray::fromStdString(script));
+        planted.close();
+        const std::optional<std::string> served = service.FetchPicture(name);
+        ASSERT_TRUE(served) << name << ": " << client.LastFailure().status;
+        EXPECT_EQ(served->find("RANSCRIPT"), std::string::npos) << name;
+    }
 }
 
 // A clock an hour off, either way, does not lock the owner out: the server's refusal gives its
@@ -202,7 +240,7 @@ TEST_P(EndToEnd, TheOwnersRequestsPassWithItsClockAnHourOff) {
 TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
     ASSERT_EQ(service.AddAd(Ad("Shoes")), AdService::kDone);
     ASSERT_EQ(service.AddAd(Ad("Hidden", "0")), AdService::kDone);
-    WriteOwnersPage(site.Path("page.php"), settings.webserver);
+    WriteOwnersPage(site.Path("page.php"), settings.webserver, Scripts::kOnThisServer);
     const std::string page = site.Url("/page.php");
 
     // Two visits by one visitor, the second with the cookie the first set.
@@ -222,17 +260,17 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
     ASSERT_TRUE(service.LoadAdList(list));
     EXPECT_EQ(list.data(list.index(0, kColumnRate), Qt::DisplayRole).toString(), "50.00%");
 
-    std::vector<std::unique_ptr<QProcess>> visitors;
-    for (int i = 0; i < 10; ++i) {
-        visitors.push_back(std::make_unique<QProcess>());
-        visitors.back()->start("php", QStringList{"-n"} + Visitor(page, 2));
-    }
-    for (auto& visitor : visitors) {
-        ASSERT_TRUE(visitor->waitForFinished(90000));
-        const std::string seen = visitor->readAllStandardOutput().toStdString();
-        EXPECT_EQ(Occurrences(seen, "|200|"), 2u) << seen;
-        EXPECT_EQ(Occurrences(seen, "<p>My page</p><div class=\"qlspad\""), 2u) << seen;
-        EXPECT_NE(seen.find(shown), std::string::npos) << seen;
+    // Visitors arriving together each get the page with the ad, however few PHP workers the
+    // server has (php-fpm's default pool has five): no page waits on another request.
+    std::vector<int> crowds = {10};
+    if (GetParam().server == Host::kNginx) crowds.insert(crowds.end(), {50, 200});
+    int impressions = 2;
+    for (const int count : crowds) {
+        const std::string seen = RunPhp(Crowd(page, count));
+        EXPECT_EQ(Occurrences(seen, "200|<p>My page</p><div class=\"qlspad\""), size_t(count))
+            << count << " visitors: " << seen.substr(0, 2000);
+        EXPECT_NE(seen.find(shown), std::string::npos);
+        impressions += count;
     }
     // A server whose pages did not all come back stays busy for a while: the owner's requests
     // would only wait for it.
@@ -240,7 +278,9 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
         std::cerr << site.ServerLogs();
         return;
     }
-    EXPECT_NE(Fetched("1").find("\",\"22\",\"1\",\"1\""), std::string::npos) << Fetched("1");
+    EXPECT_NE(Fetched("1").find("\",\"" + std::to_string(impressions) + "\",\"1\",\"1\""),
+              std::string::npos)
+        << Fetched("1");
 
     const QDate today = QDate::currentDate();
     const DailyCountsReply days = service.DailyCounts("1", today.addDays(-1), today.addDays(1));
@@ -250,7 +290,7 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
         total.impressions += day.impressions;
         total.clicks += day.clicks;
     }
-    EXPECT_EQ(total.impressions, 22);
+    EXPECT_EQ(total.impressions, impressions);
     EXPECT_EQ(total.clicks, 1);
 }
 

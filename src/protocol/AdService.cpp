@@ -164,7 +164,7 @@ bool AdService::FetchAd(const std::string& ad_id, std::string& record) {
 AdService::Upload AdService::UploadPicture(const std::string& name, const std::string& bytes,
                                            bool replace) {
     const std::optional<std::string> reply = Post(UploadPictureForm(name, bytes, replace));
-    if (refusal_ != Refusal::kNone) return {};
+    if (refusal_ != Refusal::kNone || pageReply_) return {};
     return UploadOutcome(reply, client_.LastFailure());
 }
 

@@ -28,7 +28,8 @@ class AdService {
     // What became of a picture's upload. kRefused carries the script's one line on what is
     // wrong with the picture (protocol::kTooLarge for any limit on the post's size, empty
     // for a refusal that is no script's); kUnknownAction is a server whose scripts cannot receive
-    // pictures; kFailed is every other failure, told with FailureMessage.
+    // pictures; kFailed is every other failure, a web page answered in the scripts' place
+    // included, told with FailureMessage.
     struct Upload {
         enum Outcome { kFailed, kDone, kExists, kRefused, kUnknownAction };
         Outcome outcome = kFailed;

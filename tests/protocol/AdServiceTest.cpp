@@ -323,6 +323,7 @@ TEST_F(AdServiceTest, ARefreshKeepsNeitherASecondCopyOfTheReplyNorTheOldRows) {
 // daily counts in words keep none.
 TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
     using Outcome = DailyCountsReply::Outcome;
+    using Upload = AdService::Upload;
     const auto page = [](int status, const std::string& body) {
         Reply reply;
         reply.status = status;
@@ -334,14 +335,16 @@ TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
         Reply reply;
         std::string says;  // what the message adds to the usual words
         Outcome counts;
+        Upload::Outcome upload;
     } cases[] = {
         {page(502, gateway), "got no answer from the scripts behind it (status 502)",
-         Outcome::kFailed},
-        {page(503, "<html>busy</html>"), "(status 503)", Outcome::kFailed},
+         Outcome::kFailed, Upload::kFailed},
+        {page(503, "<html>busy</html>"), "(status 503)", Outcome::kFailed, Upload::kFailed},
         {page(200, "\r\n<!DOCTYPE html><form action=login.php>OK</form>"), "a web page",
-         Outcome::kFailed},
-        {page(400, "UNKNOWN ACTION"), "status 400: \"UNKNOWN ACTION\"", Outcome::kNoStatistics},
-        {page(400, "<html>Bad Request</html>"), "(status 400)", Outcome::kFailed},
+         Outcome::kFailed, Upload::kFailed},
+        {page(400, "UNKNOWN ACTION"), "status 400: \"UNKNOWN ACTION\"", Outcome::kNoStatistics,
+         Upload::kUnknownAction},
+        {page(400, "<html>Bad Request</html>"), "(status 400)", Outcome::kFailed, Upload::kRefused},
     };
     AdListModel list;
     server.PushBody("\"1\",\"A\",\"B\",\"C\",\"D\",\"E\",\"4\",\"1\",\"1\"^OK");
@@ -358,6 +361,10 @@ TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
         EXPECT_EQ(message.find('<'), std::string::npos) << message;
         server.Push(c.reply);
         EXPECT_EQ(service.DailyCounts("", QDate(2026, 1, 1), QDate(2026, 1, 2)).outcome, c.counts);
+        server.Push(c.reply);
+        const Upload sent = service.UploadPicture("a.png", "bytes", false);
+        EXPECT_EQ(sent.outcome, c.upload);
+        EXPECT_EQ(sent.reason, "");
     }
     // A server that cannot be reached is the network's failure, which fails quietly.
     SetSiteUrl("http://127.0.0.1:" + std::to_string(UnusedLocalPort()));

@@ -205,24 +205,38 @@ function qlsp_migrate(PDO $db, ?int $upTo = null): void
 
 // Counts a visitor's impression or click (`$column` names which) into the ad's totals and its
 // day's, in one transaction: each count is a single statement, so visitors arriving together
-// each add their own, and the two never disagree.
-function qlsp_count_visit(PDO $db, int $id, string $column): void
+// each add their own, and the two never disagree. Only an active ad is counted, checked in the
+// same statement that counts, so an ad the owner disables or deletes meanwhile gains nothing,
+// not even a day of its own; false when nothing was counted.
+function qlsp_count_visit(PDO $db, int $id, string $column): bool
 {
     $sqlite = qlsp_is_sqlite($db);
     // SQLite takes the write lock at once, so a second visitor waits for it instead of failing.
     $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
     try {
-        $db->prepare("UPDATE qlsp_ads SET ad_$column = ad_$column + 1 WHERE ad_id = ?")
-            ->execute([$id]);
-        $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $column = $column + 1"
-            : "ON DUPLICATE KEY UPDATE $column = $column + 1";
-        $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $column) VALUES (?, ?, 1) $add")
-            ->execute([date('Y-m-d'), $id]);
+        $count = $db->prepare("UPDATE qlsp_ads SET ad_$column = ad_$column + 1 "
+            . 'WHERE ad_id = ? AND ad_enable = 1');
+        $count->execute([$id]);
+        $counted = $count->rowCount() === 1;
+        if ($counted) {
+            $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $column = $column + 1"
+                : "ON DUPLICATE KEY UPDATE $column = $column + 1";
+            $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $column) VALUES (?, ?, 1) $add")
+                ->execute([date('Y-m-d'), $id]);
+        }
         $sqlite ? $db->exec('COMMIT') : $db->commit();
+        return $counted;
     } catch (Throwable $error) {
         $sqlite ? $db->exec('ROLLBACK') : $db->rollBack();
         throw $error;
     }
+}
+
+// Whether this request is a visit to count: a HEAD request (a link checker, a mail program
+// looking at a link before anyone clicks it) gets the same answer but counts nothing.
+function qlsp_request_counts(): bool
+{
+    return ($_SERVER['REQUEST_METHOD'] ?? 'GET') !== 'HEAD';
 }
 
 // A positive whole number as decimal digits, or null.
@@ -244,10 +258,11 @@ function qlsp_query_ad_id(): int
     return $id;
 }
 
-// The ad's row; an ad that is gone is refused.
-function qlsp_ad(PDO $db, int $id): array
+// The row of an ad that visitors may see; an ad that is gone or inactive is refused alike, so
+// a stranger cannot tell the two apart.
+function qlsp_active_ad(PDO $db, int $id): array
 {
-    $query = $db->prepare('SELECT * FROM qlsp_ads WHERE ad_id = ?');
+    $query = $db->prepare('SELECT * FROM qlsp_ads WHERE ad_id = ? AND ad_enable = 1');
     $query->execute([$id]);
     $ad = $query->fetch();
     // An open result would keep SQLite's read going and make a later write wait in vain.

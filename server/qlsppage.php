@@ -13,7 +13,8 @@ require_once __DIR__ . '/qlspcommon.php';
 const QLSP_LAST_AD_LIFE = 60 * 60 * 24 * 30;
 
 // The first active ad after `$last`, starting again from the first, with its impression
-// counted; 0 when no ad is active.
+// counted (unless the request is a HEAD, see qlsp_request_counts); 0 when no ad is active, or
+// when the one found was disabled or deleted before its impression could be counted.
 function qlsp_next_ad(PDO $db, int $last): int
 {
     $next = $db->prepare('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 AND ad_id > ? '
@@ -29,7 +30,9 @@ function qlsp_next_ad(PDO $db, int $last): int
     if ($id === false) {
         return 0;
     }
-    qlsp_count_visit($db, (int)$id, 'impressions');
+    if (qlsp_request_counts() && !qlsp_count_visit($db, (int)$id, 'impressions')) {
+        return 0;
+    }
     return (int)$id;
 }
 
@@ -101,11 +104,12 @@ function qlsp_page_ad_id(): int
 }
 
 // Prints the ad `$id` for a page of the host whose folder `$folder`, a path from the host's
-// root ("/ads"), holds the scripts; prints nothing when it cannot be shown.
+// root ("/ads"), holds the scripts; prints nothing when it cannot be shown, an inactive ad
+// included.
 function qlsp_page_show_ad(int $id, string $folder): void
 {
     echo qlsp_page_guard(function () use ($id, $folder): string {
         [$settings, $db] = qlsp_page_site();
-        return qlsp_ad_html(qlsp_ad($db, $id), $settings['adswidth'], qlsp_folder_address($folder));
+        return qlsp_ad_html(qlsp_active_ad($db, $id), $settings['adswidth'], qlsp_folder_address($folder));
     }, '');
 }

@@ -15,7 +15,7 @@ if ($id === false) {
     exit;
 }
 $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
-$db->prepare('UPDATE qlsp_ads SET ad_impressions = ad_impressions + 1 WHERE ad_id = ?')->execute([$id]);
+$db->prepare('UPDATE qlsp_ads SET ad_impressions = ad_impressions + 1 WHERE ad_id = ? AND ad_enable = 1')->execute([$id]);
 $db->prepare('INSERT INTO qlsp_daily (day, ad_id, impressions) VALUES (?, ?, 1) '
     . ($sqlite ? 'ON CONFLICT (day, ad_id) DO UPDATE SET impressions = impressions + 1'
         : 'ON DUPLICATE KEY UPDATE impressions = impressions + 1'))->execute([date('Y-m-d'), $id]);

@@ -68,7 +68,10 @@ QWidget* FixedPanel(const char* name, int height) {
 }  // namespace
 
 TfrmMain::TfrmMain(Messages& messages, Shell& shellRef, QWidget* parent)
-    : QWidget(parent), msgMain(messages), shell(shellRef) {
+    : QWidget(parent),
+      msgMain(messages),
+      shell(shellRef),
+      askOwner([&messages](const std::string& question) { return messages.Question(question); }) {
     setObjectName("frmMain");
     setWindowTitle("Quillspot");
     resize(kDesignWidth, kDesignHeight);
@@ -119,7 +122,7 @@ void TfrmMain::BuildWelcomePage() {
     prfWelcome->setOpenLinks(false);
     // Links in the welcome page open in the owner's browser.
     connect(prfWelcome, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        Guarded([this, &url] { OpenInDefaultBrowser(shell, FromQ(url.toString())); });
+        Guarded([this, &url] { OpenInDefaultBrowser(shell, askOwner, FromQ(url.toString())); });
     });
     QWidget* bar = FixedPanel("panWelcomeButtons", kWelcomeBarHeight);
     bsSkinButton1 = AddButton(bar, "bsSkinButton1", "Thanks, just show me the main application",
@@ -356,11 +359,14 @@ void TfrmMain::LoadBrandProfile() {
     ApplySkinAndIcon();
 }
 
-void TfrmMain::btnMakeMoneyClick() { OpenInDefaultBrowser(shell, brandProfile.AffiliateURL); }
-void TfrmMain::btnHelpClick() { OpenInDefaultBrowser(shell, brandProfile.AppHelpURL); }
+void TfrmMain::btnMakeMoneyClick() {
+    OpenInDefaultBrowser(shell, askOwner, brandProfile.AffiliateURL);
+}
+void TfrmMain::btnHelpClick() { OpenInDefaultBrowser(shell, askOwner, brandProfile.AppHelpURL); }
 
 void TfrmMain::imgBannerClick() {
-    if (!brandProfile.BannerURL.empty()) OpenInDefaultBrowser(shell, brandProfile.BannerURL);
+    if (!brandProfile.BannerURL.empty())
+        OpenInDefaultBrowser(shell, askOwner, brandProfile.BannerURL);
 }
 void TfrmMain::gifBannerClick() { imgBannerClick(); }
 
@@ -387,7 +393,7 @@ void TfrmMain::btnStatsClick() {
 
 // A link label opens its target with the desktop's handler for the address.
 void TfrmMain::OpenLinkTarget(const QLabel* label) {
-    OpenWithDesktopHandler(shell, FromQ(label->property("target").toString()));
+    OpenWithDesktopHandler(shell, askOwner, FromQ(label->property("target").toString()));
 }
 
 bool TfrmMain::CheckService() { return adService.CheckService(); }
@@ -471,7 +477,7 @@ void TfrmMain::btnNewsClick() {
     }
     TfrmNews news(
         NewsList, newsService, IdHTTP1, brandProfile,
-        [this](const std::string& id) { WriteLastNewsId(id); }, shell, this);
+        [this](const std::string& id) { WriteLastNewsId(id); }, shell, askOwner, this);
     news.exec();
 }
 

@@ -14,6 +14,7 @@
 #include "PictureChooser.h"
 #include "PictureIcons.h"
 #include "SiteSettings.h"
+#include "UUtils.h"
 #include "UpdateCheck.h"
 
 class ClickableLabel;
@@ -59,6 +60,8 @@ class TfrmMain : public QWidget {
 
     Messages& msgMain;
     Shell& shell;
+    // Asks before a link whose host is not plain ASCII opens.
+    const AskOwner askOwner;
     QtPictureChooser pictureChooser;
     SiteSettings siteSettings;
     HttpClient IdHTTP1;

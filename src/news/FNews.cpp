@@ -30,7 +30,7 @@ QItemSelectionModel::SelectionFlags NewsItemsView::selectionCommand(const QModel
 
 TfrmNews::TfrmNews(const std::vector<std::string>& newsList, NewsService& service,
                    HttpClient& client, const BrandProfile& profile, LastNewsWriter writeLastNewsId,
-                   Shell& shell, QWidget* parent)
+                   Shell& shell, const AskOwner& ask, QWidget* parent)
     : QDialog(parent),
       newsList_(newsList),
       service_(service),
@@ -66,8 +66,8 @@ TfrmNews::TfrmNews(const std::vector<std::string>& newsList, NewsService& servic
     prfEditorNews->setOpenLinks(false);
     prfEditorNews->setMinimumHeight(kSplitterHeight);
     // Links in the news open in the owner's browser.
-    connect(prfEditorNews, &QTextBrowser::anchorClicked, this, [&shell](const QUrl& url) {
-        Guarded([&] { OpenInDefaultBrowser(shell, FromQ(url.toString())); });
+    connect(prfEditorNews, &QTextBrowser::anchorClicked, this, [&shell, ask](const QUrl& url) {
+        Guarded([&] { OpenInDefaultBrowser(shell, ask, FromQ(url.toString())); });
     });
 
     auto* splitter = new QSplitter(Qt::Vertical);

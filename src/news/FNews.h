@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BrandProfile.h"
+#include "UUtils.h"
 
 class HttpClient;
 class NewsService;
@@ -38,7 +39,7 @@ class TfrmNews : public QDialog {
 
     TfrmNews(const std::vector<std::string>& newsList, NewsService& service, HttpClient& client,
              const BrandProfile& profile, LastNewsWriter writeLastNewsId, Shell& shell,
-             QWidget* parent = nullptr);
+             const AskOwner& ask, QWidget* parent = nullptr);
 
     static constexpr int kDesignWidth = 682;
     static constexpr int kDesignHeight = 411;

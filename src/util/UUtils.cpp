@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Ascii.h"
+#include "LinkRule.h"
 #include "Shell.h"
 #include "ShownText.h"
 #include "Text.h"
@@ -52,14 +52,29 @@ bool FromDesktopDefault(const std::string& address, BrowserCommand& command) {
     return true;
 }
 
-// Refuses what must not reach another program, naming it; false for an empty address, which
-// names nothing to open.
-bool CheckOpenable(const std::string& address) {
-    if (address.empty()) return false;
-    if (!IsOpenableAddress(address))
-        throw std::runtime_error("This address was not opened: " + ShownCaption(address) +
-                                 "\nOnly http, https and mailto addresses are opened.");
-    return true;
+// The address to hand over: what the link rule refuses throws, naming it, and a host that is
+// not plain ASCII is handed over in its ASCII form once the owner agrees. Empty when nothing
+// is to be opened.
+std::string AddressToOpen(const AskOwner& ask, const std::string& address) {
+    if (address.empty()) return {};
+    const LinkRule link = JudgeLink(address);
+    const std::string shown = ShownCaption(link.address);
+    switch (link.verdict) {
+        case LinkRule::Verdict::Refused:
+            throw std::runtime_error("This address was not opened: " + shown +
+                                     "\nOnly http and https addresses with a host, and mailto "
+                                     "addresses with no fields but a subject and a body, are "
+                                     "opened.");
+        case LinkRule::Verdict::Confirm:
+            return ask("Open " + shown +
+                       "?\nIts host is not written in plain ASCII letters, so it may pass for "
+                       "another site's name; above is its ASCII form.")
+                       ? link.address
+                       : std::string();
+        case LinkRule::Verdict::Open:
+            break;
+    }
+    return link.address;
 }
 
 int HexValue(char c) {
@@ -71,31 +86,19 @@ int HexValue(char c) {
 
 }  // namespace
 
-bool IsOpenableAddress(const std::string& address) {
-    for (char c : address)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    const std::size_t colon = address.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme;
-    for (char c : address.substr(0, colon)) scheme += AsciiLower(c);
-    const std::string rest = address.substr(colon + 1);
-    if (scheme == "mailto") return !rest.empty();
-    return (scheme == "http" || scheme == "https") && rest.starts_with("//") && rest.size() > 2 &&
-           rest[2] != '/';
-}
-
-bool OpenInDefaultBrowser(Shell& shell, const std::string& address) {
-    if (!CheckOpenable(address)) return false;
+bool OpenInDefaultBrowser(Shell& shell, const AskOwner& ask, const std::string& address) {
+    const std::string opened = AddressToOpen(ask, address);
     BrowserCommand command;
-    if (!FromBrowserVariable(address, command) && !FromDesktopDefault(address, command))
+    if (opened.empty() ||
+        (!FromBrowserVariable(opened, command) && !FromDesktopDefault(opened, command)))
         return false;
     return shell.StartDetached(command.program, command.arguments);
 }
 
-bool OpenWithDesktopHandler(Shell& shell, const std::string& address) {
-    if (!CheckOpenable(address)) return false;
+bool OpenWithDesktopHandler(Shell& shell, const AskOwner& ask, const std::string& address) {
+    const std::string opened = AddressToOpen(ask, address);
     BrowserCommand command;
-    return FromDesktopDefault(address, command) &&
+    return !opened.empty() && FromDesktopDefault(opened, command) &&
            shell.StartDetached(command.program, command.arguments);
 }
 

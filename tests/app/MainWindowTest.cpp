@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,6 +158,71 @@ TEST_F(MainWindow, AnErrorInTheSequenceIsReportedAndTheWindowStaysUsable) {
     EXPECT_EQ(messages_.shown[0].text, "Unable to write to /x/y");
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->timerActive());
+}
+
+// PATH names only a folder with a stand-in for xdg-open, and $BROWSER is unset, while it lives.
+class DesktopHandler {
+  public:
+    explicit DesktopHandler(TestDir& dir)
+        : path_(qgetenv("PATH")), browser_(qgetenv("BROWSER")), program_(dir.Path("xdg-open")) {
+        dir.Write("xdg-open", "#!/bin/sh\n");
+        QFile(QString::fromStdString(program_)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", QByteArray::fromStdString(dir.Path("")));
+        qunsetenv("BROWSER");
+    }
+    ~DesktopHandler() {
+        qputenv("PATH", path_);
+        if (!browser_.isNull()) qputenv("BROWSER", browser_);
+    }
+    const std::string& Program() const { return program_; }
+
+  private:
+    QByteArray path_, browser_;
+    std::string program_;
+};
+
+// A link of the welcome page reaches the browser only through the link rule: a host that is
+// not plain ASCII, which Qt itself shows in Unicode, is asked about and opened in its ASCII
+// form, and a mail link that would attach a file is refused with a message.
+TEST_F(MainWindow, WelcomePageLinksPassTheLinkRule) {
+    const DesktopHandler handler(dir_);
+    auto w = Open("<p><a href=\"http://example.test/\">hi</a></p>");
+    auto* page = Find<QTextBrowser>(w.get(), "prfWelcome");
+    const std::string ascii = "http://xn--pple-43d.com/";
+    const std::string asked = "question:Open " + ascii + "?";
+    const struct {
+        const char* href;
+        bool yes;
+        std::string opened;
+        std::string message;  // the first line of the one message shown, if any
+    } cases[] = {
+        {"http://example.test/", false, "http://example.test/", ""},
+        {"http://\xD0\xB0pple.com/", true, ascii, asked},
+        {"http://\xD0\xB0pple.com/", false, "", asked},
+        {"http://xn--pple-43d.com/", true, ascii, asked},
+        {"mailto:a@example.test?subject=Hi", false, "mailto:a@example.test?subject=Hi", ""},
+        {"mailto:a@example.test?attach=/etc/passwd", false, "",
+         "warning:This address was not opened: mailto:a@example.test?attach=/etc/passwd"},
+    };
+    SetErrorReportSink(&messages_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.href) + (c.yes ? " yes" : " no"));
+        messages_.shown.clear();
+        messages_.answers = {c.yes};
+        shell_.started.clear();
+        emit page->anchorClicked(QUrl(QString::fromUtf8(c.href)));
+        const std::vector<std::string> shown = messages_.KindsAndTexts();
+        EXPECT_EQ(shown.size(), c.message.empty() ? 0u : 1u);
+        if (!shown.empty()) {
+            EXPECT_EQ(shown[0].substr(0, shown[0].find('\n')), c.message);
+        }
+        ASSERT_EQ(shell_.started.size(), c.opened.empty() ? 0u : 1u);
+        if (!c.opened.empty()) {
+            EXPECT_EQ(shell_.started[0].program, handler.Program());
+            EXPECT_EQ(shell_.started[0].arguments, std::vector<std::string>{c.opened});
+        }
+    }
+    SetErrorReportSink(nullptr);
 }
 
 TEST_F(MainWindow, LoadsSiteSettingsWhenCreated) {

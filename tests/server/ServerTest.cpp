@@ -73,13 +73,14 @@ class Server : public ::testing::TestWithParam<Database> {
         return SettingsScript(database, hostname, key, after);
     }
     Answer Post(const FormFields& fields) const { return Send(Signed(actions, fields)); }
-    // Runs PHP `code` beside the scripts, with $db the site's database; what it printed.
+    // Runs PHP `code` beside the scripts, with the page code loaded and $db the site's
+    // database; what it printed.
     std::string OnDatabase(const std::string& code) const {
         return RunPhp({"-d", "extension=pdo", "-d", "extension=pdo_sqlite", "-d",
                        "extension=mysqlnd", "-d", "extension=pdo_mysql", "-r",
                        QString::fromStdString(
                            "require $argv[1]; $db = qlsp_connect(qlsp_settings());" + code),
-                       QString::fromStdString(site.Path("qlspcommon.php"))});
+                       QString::fromStdString(site.Path("qlsppage.php"))});
     }
     std::string List() const {
         const Answer listed = Post(kList);
@@ -382,6 +383,67 @@ TEST_P(Server, TheAdsLinksComeFromTheScriptsFolderNeverFromTheRequest) {
         << shown.body;
     EXPECT_NE(shown.body.find("src=\"/my%20ads/Pictures/Shoes.svg\""), std::string::npos);
     EXPECT_EQ(shown.body.find("evil"), std::string::npos);
+}
+
+// A visitor meets only active ads: an inactive one answers every way in (the display script,
+// a click, a HEAD, the next ad, a page that includes the scripts) as a missing one does, and
+// gains no count. A count is made only for an ad still active when it is made.
+TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
+    FormFields off = AdFields("Off");
+    off[7].second = "0";
+    for (const FormFields& ad : {AdFields("On"), off, AdFields("Gone"), AdFields("Last")})
+        ASSERT_EQ(Post(ad).body, "OK");
+    ASSERT_EQ(Post(Delete("3")).body, "OK");
+    ASSERT_EQ(Post(Delete("4")).body, "OK");
+    const std::string show = site.Url("/qlspshow.php?ad_id="),
+                      click = site.Url("/qlspclick.php?ad_id="),
+                      next = site.Url("/qlspgetid.php?lastadid=");
+    const struct {
+        RawRequest request;
+        int status;
+        std::string body;  // the whole body, or its start when it ends in "..."
+        QByteArray location;
+    } cases[] = {
+        {{show + "1"}, 200, "<div class=\"qlspad\"...", ""},
+        {{show + "2"}, 404, "NO SUCH AD", ""},
+        {{show + "3"}, 404, "NO SUCH AD", ""},
+        {{click + "1"}, 302, "", "http://example.com/"},
+        {{click + "2"}, 404, "NO SUCH AD", ""},
+        {{click + "3"}, 404, "NO SUCH AD", ""},
+        {{click + "1", "", "", {}, true}, 302, "", "http://example.com/"},
+        {{click + "2", "", "", {}, true}, 404, "", ""},
+        {{next + "0"}, 200, "1", ""},
+        {{next + "1"}, 200, "1", ""},
+        {{next + "1", "", "", {}, true}, 200, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.url + (c.request.head ? " HEAD" : ""));
+        const Answer answer = Send(c.request);
+        EXPECT_EQ(answer.status, c.status);
+        if (c.body.ends_with("..."))
+            EXPECT_TRUE(answer.body.starts_with(c.body.substr(0, c.body.size() - 3)))
+                << answer.body;
+        else
+            EXPECT_EQ(answer.body, c.body);
+        EXPECT_EQ(answer.location, c.location);
+    }
+    const char* const shown[] = {"1", "2", "3"};
+    for (const char* id : shown) {
+        SCOPED_TRACE(id);
+        const std::string page = OnDatabase(std::string("qlsp_page_show_ad(") + id + ", '/ads');");
+        EXPECT_EQ(page.starts_with("<div class=\"qlspad\""), id == shown[0]) << page;
+        EXPECT_EQ(page.find("Off"), std::string::npos);
+    }
+    // Disabled or deleted between its read and its count, an ad is not counted.
+    EXPECT_EQ(OnDatabase("echo qlsp_page_ad_id(), ' ', var_export(qlsp_count_visit($db, 1, "
+                         "'clicks'), true), ' ', var_export(qlsp_count_visit($db, 2, 'clicks'), "
+                         "true), ' ', var_export(qlsp_count_visit($db, 3, 'impressions'), true);"),
+              "1 true false false");
+    EXPECT_EQ(OnDatabase("foreach ($db->query('SELECT ad_id, ad_impressions, ad_clicks FROM "
+                         "qlsp_ads ORDER BY ad_id') as $r) echo implode(',', $r), ';';"
+                         "foreach ($db->query('SELECT ad_id, impressions, clicks FROM qlsp_daily "
+                         "ORDER BY ad_id') as $r) echo implode(',', $r), ';';"),
+              "1,3,2;2,0,0;1,3,2;");
 }
 
 // A host may keep PHP from reading posts itself: the body is then read as the client sent it.

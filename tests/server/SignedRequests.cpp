@@ -11,9 +11,13 @@ Answer Send(const RawRequest& request) {
     QNetworkAccessManager network;
     QNetworkRequest sent(QUrl(QString::fromStdString(request.url)));
     sent.setTransferTimeout(60000);
+    sent.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers) sent.setRawHeader(name, value);
     QNetworkReply* reply = nullptr;
-    if (request.body.empty()) {
+    if (request.head) {
+        reply = network.head(sent);
+    } else if (request.body.empty()) {
         reply = network.get(sent);
     } else {
         sent.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -25,7 +29,7 @@ Answer Send(const RawRequest& request) {
     loop.exec();
     Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                   reply->readAll().toStdString(), reply->rawHeader("Date"),
-                  reply->hasRawHeader("X-Powered-By")};
+                  reply->hasRawHeader("X-Powered-By"), reply->rawHeader("Location")};
     delete reply;
     return answer;
 }

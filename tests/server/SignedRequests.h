@@ -15,19 +15,23 @@ inline constexpr const char* kOwnerKey =
     "8f0c2a4e6b1d3f5a7c9e0b2d4f6a8c1e3b5d7f9a0c2e4b6d8f1a3c5e7b9d0f2a";
 
 // A request as sent, to read the server's refusals, which the owner's client only sees as
-// failures: a GET when `body` is empty, else a post of `body` as `contentType`.
+// failures: a GET when `body` is empty (a HEAD when `head`), else a post of `body` as
+// `contentType`.
 struct RawRequest {
     std::string url;
     std::string contentType;
     std::string body;
     std::vector<std::pair<QByteArray, QByteArray>> headers;
+    bool head = false;
 };
 
+// The server's answer; a redirect is not followed.
 struct Answer {
     int status = 0;
     std::string body;
     QByteArray date;
     bool poweredBy = false;
+    QByteArray location;
 };
 
 Answer Send(const RawRequest& request);

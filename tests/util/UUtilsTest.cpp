@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <deque>
 
 #include "ShellRecorder.h"
 #include "TestDir.h"
@@ -75,21 +76,30 @@ class BrowserLookup : public ::testing::Test {
 
     TestDir dir_;
     ShellRecorder shell_;
+    // The owner's answers, taken in turn (none left answers no), and the questions asked.
+    std::deque<bool> answers_;
+    Pieces asked_;
+    const AskOwner ask_ = [this](const std::string& question) {
+        asked_.push_back(question);
+        const bool yes = !answers_.empty() && answers_.front();
+        if (!answers_.empty()) answers_.pop_front();
+        return yes;
+    };
     QByteArray oldPath_, oldBrowser_;
 };
 
 const std::string kAddress = "http://example.test/a b?x=1&y=\"2\";$(reboot)";
 
 TEST_F(BrowserLookup, NoBrowserStartsNothing) {
-    EXPECT_FALSE(OpenInDefaultBrowser(shell_, kAddress));
+    EXPECT_FALSE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     qputenv("BROWSER", "does-not-exist");
-    EXPECT_FALSE(OpenInDefaultBrowser(shell_, kAddress));
+    EXPECT_FALSE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     EXPECT_TRUE(shell_.started.empty());
 }
 
 TEST_F(BrowserLookup, DesktopDefaultGetsTheAddressAsOneArgument) {
     const std::string xdg = Program("xdg-open");
-    EXPECT_TRUE(OpenInDefaultBrowser(shell_, kAddress));
+    EXPECT_TRUE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     ASSERT_EQ(shell_.started.size(), 1u);
     EXPECT_EQ(shell_.started[0].program, xdg);
     EXPECT_EQ(shell_.started[0].arguments, Pieces{kAddress});
@@ -99,7 +109,7 @@ TEST_F(BrowserLookup, BrowserVariableComesFirst) {
     Program("xdg-open");
     const std::string mine = Program("mybrowser");
     qputenv("BROWSER", "missing:mybrowser --new-window");
-    EXPECT_TRUE(OpenInDefaultBrowser(shell_, kAddress));
+    EXPECT_TRUE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     ASSERT_EQ(shell_.started.size(), 1u);
     EXPECT_EQ(shell_.started[0].program, mine);
     EXPECT_EQ(shell_.started[0].arguments, (Pieces{"--new-window", kAddress}));
@@ -108,7 +118,7 @@ TEST_F(BrowserLookup, BrowserVariableComesFirst) {
 TEST_F(BrowserLookup, PlaceholderTakesTheAddress) {
     const std::string mine = Program("mybrowser");
     qputenv("BROWSER", "mybrowser %s --private");
-    EXPECT_TRUE(OpenInDefaultBrowser(shell_, kAddress));
+    EXPECT_TRUE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     ASSERT_EQ(shell_.started.size(), 1u);
     EXPECT_EQ(shell_.started[0].arguments, (Pieces{kAddress, "--private"}));
 }
@@ -116,22 +126,55 @@ TEST_F(BrowserLookup, PlaceholderTakesTheAddress) {
 TEST_F(BrowserLookup, FailedStartIsReported) {
     Program("xdg-open");
     shell_.succeed = false;
-    EXPECT_FALSE(OpenInDefaultBrowser(shell_, kAddress));
+    EXPECT_FALSE(OpenInDefaultBrowser(shell_, ask_, kAddress));
 }
 
-// Only http, https and mailto addresses reach another program, as one argument of their own;
-// everything else a brand or a news server may link to is refused with its address named.
-TEST_F(BrowserLookup, OnlyWebAndMailAddressesAreOpened) {
+// Only http, https and plain mailto addresses reach another program, as one argument of their
+// own; everything else a brand or a news server may link to is refused with its address
+// named. A host that is not plain ASCII is shown, asked about and handed over in its ASCII
+// form only.
+TEST_F(BrowserLookup, OnlyWebAndPlainMailAddressesAreOpened) {
     const std::string xdg = Program("xdg-open");
-    enum Outcome { kOpened, kRefused, kNothing };
+    enum Outcome { kOpened, kAsked, kRefused, kNothing };
     struct Case {
         std::string address;
         Outcome outcome;
+        std::string shown;  // the address as messages show it and as it is handed over
     };
+    const std::string apple = "http://xn--pple-43d.com/";
     std::vector<Case> cases = {
         {"http://example.test/", kOpened},
         {"HTTPS://Example.test/a?b=--c", kOpened},
+        {"http://apple.com./", kOpened},
         {"mailto:owner@example.test", kOpened},
+        {"mailto:owner@example.test?subject=Hi%20there&body=a?", kRefused},
+        {"mailto:owner@example.test?subject=Hi%20there&body=Line%0A2", kOpened},
+        {"MAILTO:owner@example.test?SUBJECT=Hi&Body=x&", kOpened},
+        {"mailto:owner@example.test?%73ubject=Hi", kOpened},
+        {"mailto:a@example.test?attach=/etc/passwd", kRefused},
+        {"mailto:a@example.test?attachment=/etc/passwd", kRefused},
+        {"mailto:a@example.test?subject=Hi&ATTACH=/etc/passwd", kRefused},
+        {"mailto:a@example.test?%61ttach=/etc/passwd", kRefused},
+        {"mailto:a@example.test?%2561ttach=/etc/passwd", kRefused},
+        {"mailto:a@example.test?subject%3Dx%26attach%3D/etc/passwd", kRefused},
+        {"mailto:a@example.test?subject=x?attach=/etc/passwd", kRefused},
+        {"mailto:a@example.test?cc=b@example.test", kRefused},
+        {"mailto:a@example.test?bcc=b@example.test", kRefused},
+        {"mailto:a@example.test?to=b@example.test", kRefused},
+        {"mailto:a@example.test?x-unknown=1", kRefused},
+        {"mailto:a@example.test&attach=/etc/passwd", kRefused},
+        {"mailto:a%3Fattach=/etc/passwd", kRefused},
+        {"mailto:?subject=x", kRefused},
+        {"mailto:", kRefused},
+        {"http://\xD0\xB0pple.com/", kAsked, apple},
+        {"http://\xD0\x90PPLE.COM/", kAsked, apple},
+        {"http://\xD0\xB0pple.com./", kAsked, "http://xn--pple-43d.com./"},
+        {"http://%D0%B0pple.com/", kAsked, apple},
+        {"http://xn--pple-43d.com/", kAsked, apple},
+        {"http://g\xD0\xBE\xD0\xBEgle.com/a b", kAsked, "http://xn--ggle-55da.com/a%20b"},
+        {"https://b\u00FCcher.de/", kAsked, "https://xn--bcher-kva.de/"},
+        {"http://apple.com@\xD0\xB0pple.com/", kAsked, "http://apple.com@xn--pple-43d.com/"},
+        {"ftp://\xD0\xB0pple.com/", kRefused, "ftp://xn--pple-43d.com/"},
         {"--gpu-launcher=/tmp/x", kRefused},
         {"-http://example.test/", kRefused},
         {"file:///etc/passwd", kRefused},
@@ -150,32 +193,44 @@ TEST_F(BrowserLookup, OnlyWebAndMailAddressesAreOpened) {
                  kRefused});
     for (const bool desktop : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.address) +
-                         (desktop ? " (desktop)" : " (browser)"));
-            shell_.started.clear();
-            const auto open = [&] {
-                return desktop ? OpenWithDesktopHandler(shell_, c.address)
-                               : OpenInDefaultBrowser(shell_, c.address);
-            };
-            if (c.outcome == kRefused) {
-                try {
-                    open();
-                    ADD_FAILURE() << "not refused";
-                } catch (const std::runtime_error& e) {
-                    EXPECT_NE(std::string(e.what()).find(c.address.substr(0, 10)),
-                              std::string::npos);
+            const std::string shown = c.shown.empty() ? c.address : c.shown;
+            for (const bool yes : {true, false}) {
+                SCOPED_TRACE(testing::PrintToString(c.address) +
+                             (desktop ? " (desktop)" : " (browser)") + (yes ? " yes" : " no"));
+                shell_.started.clear();
+                asked_.clear();
+                answers_ = {yes};
+                const auto open = [&] {
+                    return desktop ? OpenWithDesktopHandler(shell_, ask_, c.address)
+                                   : OpenInDefaultBrowser(shell_, ask_, c.address);
+                };
+                if (c.outcome == kRefused) {
+                    try {
+                        open();
+                        ADD_FAILURE() << "not refused";
+                    } catch (const std::runtime_error& e) {
+                        EXPECT_TRUE(std::string(e.what()).starts_with(
+                            "This address was not opened: " + shown.substr(0, 10)))
+                            << e.what();
+                    }
+                    EXPECT_TRUE(shell_.started.empty());
+                    EXPECT_TRUE(asked_.empty());
+                    continue;
                 }
-                EXPECT_TRUE(shell_.started.empty());
-                continue;
+                const bool opens = c.outcome == kOpened || (c.outcome == kAsked && yes);
+                EXPECT_EQ(open(), opens);
+                EXPECT_EQ(asked_.size(), c.outcome == kAsked ? 1u : 0u);
+                if (!asked_.empty()) {
+                    EXPECT_TRUE(asked_[0].starts_with("Open " + shown + "?\n")) << asked_[0];
+                }
+                if (!opens) {
+                    EXPECT_TRUE(shell_.started.empty());
+                    continue;
+                }
+                ASSERT_EQ(shell_.started.size(), 1u);
+                EXPECT_EQ(shell_.started[0].program, xdg);
+                EXPECT_EQ(shell_.started[0].arguments, Pieces{shown});
             }
-            EXPECT_EQ(open(), c.outcome == kOpened);
-            if (c.outcome == kNothing) {
-                EXPECT_TRUE(shell_.started.empty());
-                continue;
-            }
-            ASSERT_EQ(shell_.started.size(), 1u);
-            EXPECT_EQ(shell_.started[0].program, xdg);
-            EXPECT_EQ(shell_.started[0].arguments, Pieces{c.address});
         }
     }
 }

@@ -13,11 +13,12 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string> HttpFailure::Header(std::string_view name) const {
-    std::optional<std::string> found;
+    const std::string* found = nullptr;
     for (const auto& [header, value] : headers) {
         if (!SameName(header, name)) continue;
         if (found) return std::nullopt;
-        found = value;
+        found = &value;
     }
-    return found;
+    if (!found) return std::nullopt;
+    return *found;
 }

@@ -71,3 +71,7 @@ const QLSP_PICTURE_NAME_MAX_LENGTH = 100;
 const QLSP_SIGNATURE_HEADER = 'X-Quillspot-Signature';
 const QLSP_SIGNATURE_CONTEXT = 'qlsp-v1';
 const QLSP_NONCE_BYTES = 16;
+// The header of a stale signature's refusal that gives the server's clock, vouched for with
+// the owner key for that post alone, and what its signed bytes start with.
+const QLSP_SERVER_TIME_HEADER = 'X-Quillspot-Server-Time';
+const QLSP_SERVER_TIME_CONTEXT = 'qlsp-time-v1';

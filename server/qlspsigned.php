@@ -6,6 +6,13 @@
 // The client sends the header QLSP_SIGNATURE_HEADER as "t=T,n=N,v1=S": T its clock in seconds
 // since 1970, N QLSP_NONCE_BYTES random bytes as hex, S the HMAC-SHA256, keyed with the owner
 // key's bytes, of QLSP_SIGNATURE_CONTEXT LF T LF N LF and the body's bytes, as hex.
+//
+// A post signed with the key but too far from the server's clock is refused as stale with the
+// header QLSP_SERVER_TIME_HEADER: "t=S,v1=M", S the server's clock in seconds since 1970 and M
+// the HMAC-SHA256, keyed with the owner key's bytes, of QLSP_SERVER_TIME_CONTEXT LF S LF N, as
+// hex. The client signs its post once more by S, and believes S only because the key vouches
+// for it and for the nonce it has just sent: no one on the way can forge a time, nor hand it
+// one vouched for another post.
 
 declare(strict_types=1);
 
@@ -111,9 +118,17 @@ function qlsp_check_signature(PDO $db, ?string $ownerKey, string $body): void
     }
     $now = time();
     if (abs($now - (int)$time) > QLSP_CLOCK_SLACK) {
+        header(QLSP_SERVER_TIME_HEADER . ': ' . qlsp_server_time($ownerKey, $now, $nonce));
         throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_STALE_SIGNATURE);
     }
     qlsp_use_nonce($db, $nonce, $now);
+}
+
+// The server's clock `now` vouched for with the owner key for the post that carried `nonce`.
+function qlsp_server_time(string $ownerKey, int $now, string $nonce): string
+{
+    $signed = QLSP_SERVER_TIME_CONTEXT . "\n$now\n$nonce";
+    return "t=$now,v1=" . hash_hmac('sha256', $signed, hex2bin($ownerKey));
 }
 
 function qlsp_use_nonce(PDO $db, string $nonce, int $now): void

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "Ascii.h"
 #include "CurlLibrary.h"
@@ -35,12 +36,15 @@ std::string Info(const CurlLibrary& curl, CURL* easy, CURLINFO what) {
     return value;
 }
 
-// The value of a "Name: value" header line when it is named `name` (any letter case).
-std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name) {
-    if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (AsciiLower(line[i]) != AsciiLower(name[i])) return std::nullopt;
-    return Trimmed(line.substr(name.size() + 1), IsBlankOrControl);
+// The name and value of a "Name: value" header line; nullopt for a status line, the blank line
+// that ends the headers, or a line whose name holds a blank or a control byte.
+std::optional<std::pair<std::string, std::string>> HeaderField(std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return std::nullopt;
+    const std::string_view name = line.substr(0, colon);
+    if (std::ranges::any_of(name, IsBlankOrControl)) return std::nullopt;
+    return std::pair{std::string(name),
+                     std::string(Trimmed(line.substr(colon + 1), IsBlankOrControl))};
 }
 
 }  // namespace
@@ -92,7 +96,6 @@ bool CurlSession::Start(TransferRequest request, Finished finished) {
         Stop();
         return false;
     }
-    date_.clear();
     progress_ = 0;
 
     if (!SetRequestOptions() || curl_.multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -164,7 +167,7 @@ HttpFailure CurlSession::Failure(CURLcode result, long status) {
     if (result == CURLE_OK) {
         failure.status = status;
         failure.body = std::move(body_);
-        failure.date = date_;
+        failure.headers = std::move(replyHeaders_);
         failure.location = Info(curl_, easy_, CURLINFO_REDIRECT_URL);
         return failure;
     }
@@ -217,6 +220,7 @@ void CurlSession::Stop() {
     // megabytes would otherwise stay allocated under the list that the owner sees.
     std::string().swap(body_);
     std::string().swap(request_.body);
+    replyHeaders_.clear();
 }
 
 void CurlSession::Finish(std::optional<std::string> result, HttpFailure failure) {
@@ -323,9 +327,9 @@ size_t CurlSession::OnHeader(char* data, size_t size, size_t count, void* self) 
     session.lastActivity_ = Clock::now();
     const std::string_view line(data, size * count);
     // Each response of a redirect chain starts with its status line: only the last one's
-    // date counts.
-    if (line.starts_with("HTTP/")) session.date_.clear();
-    if (const auto date = HeaderValue(line, "Date")) session.date_ = *date;
+    // headers count. libcurl itself limits their size (300 KiB since 7.84.0).
+    if (line.starts_with("HTTP/")) session.replyHeaders_.clear();
+    if (auto field = HeaderField(line)) session.replyHeaders_.push_back(std::move(*field));
     return size * count;
 }
 

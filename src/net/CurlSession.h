@@ -91,7 +91,7 @@ class CurlSession : public QObject {
     Finished finished_;
     struct curl_slist* headers_ = nullptr;
     std::string body_;
-    std::string date_;  // the Date header of the latest response
+    std::vector<std::pair<std::string, std::string>> replyHeaders_;  // the latest response's
     curl_off_t progress_ = 0;
     Clock::time_point lastActivity_;
     std::map<curl_socket_t, std::unique_ptr<Watch>> watches_;

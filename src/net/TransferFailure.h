@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // What the owner is told, on a line of its own after the usual message, when a request failed
 // for a reason a network failure would not explain.
@@ -16,7 +20,12 @@ inline constexpr const char* kInsecureRedirect =
 struct HttpFailure {
     long status = 0;       // the status of a reply outside 200 to 299; 0 when none came
     std::string body;      // that reply's body
-    std::string date;      // that reply's Date header
     std::string location;  // where a redirect that was not followed pointed, as an address
     std::string reason;    // one of the lines above, or empty
+    // That reply's headers as name and value, the value without blanks at either end.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The value of the reply's header `name` (any letter case); nullopt when the reply has
+    // none, or more than one, so that a header given twice is believed in neither form.
+    std::optional<std::string> Header(std::string_view name) const;
 };

@@ -10,6 +10,7 @@
 #include "Protocol.h"
 #include "ReplaceAll.h"
 #include "RequestSignature.h"
+#include "ServerTime.h"
 
 using namespace protocol;
 
@@ -23,13 +24,6 @@ constexpr const char* kPageReply =
 // The scripts' replies are words, records and "OK"; markup comes from something else.
 bool IsWebPage(const std::optional<std::string>& reply) {
     return reply && Trimmed(*reply, IsBlankOrControl).starts_with('<');
-}
-
-// A reply's Date header ("Wed, 09 Dec 2026 10:00:00 GMT"); invalid when it is no date.
-QDateTime HttpDate(std::string date) {
-    // Qt reads the zone of an e-mail date as an offset only.
-    if (date.ends_with(" GMT")) date.replace(date.size() - 3, 3, "+0000");
-    return QDateTime::fromString(QString::fromStdString(date), Qt::RFC2822Date);
 }
 
 bool Contains(const std::string& text, const char* what) {
@@ -96,9 +90,11 @@ std::string AdService::Url() const { return ActionsUrl(site_.webserver, site_.ac
 
 std::optional<std::string> AdService::PostSigned(const MultipartForm& form) {
     std::vector<std::string> headers;
+    nonce_.clear();
     if (IsOwnerKey(site_.ownerkey)) {
         const qint64 now = clock_().toSecsSinceEpoch() + clockOffset_;
-        headers.push_back(SignatureHeader(site_.ownerkey, now, RandomHex(kNonceBytes), form.body));
+        nonce_ = RandomHex(kNonceBytes);
+        headers.push_back(SignatureHeader(site_.ownerkey, now, nonce_, form.body));
     }
     std::optional<std::string> reply = client_.Post(Url(), form.contentType, form.body, headers);
     refusal_ = reply ? Refusal::kNone : RefusalOf(client_.LastFailure());
@@ -110,12 +106,21 @@ std::optional<std::string> AdService::Post(const FormFields& fields) {
     client_.SetReadTimeout(kReadTimeoutMs);
     const MultipartForm form = BuildForm(fields, clock_());
     std::optional<std::string> reply = PostSigned(form);
-    if (refusal_ != Refusal::kStaleSignature) return reply;
+    if (refusal_ != Refusal::kStaleSignature || nonce_.empty()) return reply;
     // A wrong clock here or there must not lock the owner out: the server's own time, from
-    // its refusal, signs the request once more.
-    const QDateTime server = HttpDate(client_.LastFailure().date);
-    if (!server.isValid()) return reply;
-    clockOffset_ = server.toSecsSinceEpoch() - clock_().toSecsSinceEpoch();
+    // its refusal, signs the request once more, and only once. That time is believed only
+    // when the owner key vouches for it as the answer to the nonce just sent; a time anyone
+    // could write, such as the reply's Date, would let someone on the way have a request
+    // signed for a time of their choosing, held back and sent when its time comes. A vouched
+    // time is believed however far it is from this computer's clock: the server's clock is
+    // the one every signature is checked by, however wrong it may be, and the server made
+    // the time after the post left, so a reply held back on its way only makes the new
+    // signature older, never one valid later than the server's own five minutes.
+    const std::optional<std::string> header = client_.LastFailure().Header(kServerTimeHeader);
+    const std::optional<std::int64_t> server =
+        header ? VouchedServerTime(site_.ownerkey, nonce_, *header) : std::nullopt;
+    if (!server) return reply;
+    clockOffset_ = *server - clock_().toSecsSinceEpoch();
     return PostSigned(form);
 }
 

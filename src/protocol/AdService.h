@@ -91,7 +91,8 @@ class AdService {
 
   private:
     // The reply, or nullopt when the post failed in any way. A signature the server finds
-    // stale is made once more by the server's clock.
+    // stale is made once more by the server's clock, when the server vouched for it with the
+    // owner key.
     std::optional<std::string> Post(const FormFields& fields);
     std::optional<std::string> PostSigned(const MultipartForm& form);
     // The reply, or "BAD" when the post failed: "BAD" fails every test.
@@ -101,9 +102,11 @@ class AdService {
     HttpClient& client_;
     SiteAccess site_;
     Clock clock_;
-    // How far the server's clock is ahead of ours, in seconds, once a stale signature has
-    // shown it; kept for the rest of the run.
+    // How far the server's clock is ahead of ours, in seconds, once the server's refusal of a
+    // stale signature has vouched for its time with the owner key; kept for the rest of the run.
     qint64 clockOffset_ = 0;
+    // The nonce of the latest post's signature; empty when it went unsigned.
+    std::string nonce_;
     Refusal refusal_ = Refusal::kNone;
     // The latest post's reply was a web page, not the scripts' words.
     bool pageReply_ = false;

@@ -90,5 +90,9 @@ inline constexpr const char* kPictureExtensions[] = {"jpg", "jpeg", "png", "gif"
 inline constexpr char kSignatureHeader[] = "X-Quillspot-Signature";
 inline constexpr char kSignatureContext[] = "qlsp-v1";
 inline constexpr std::size_t kNonceBytes = 16;
+// The header of a stale signature's refusal that gives the server's clock, vouched for with
+// the owner key for that post alone, and what its signed bytes start with.
+inline constexpr char kServerTimeHeader[] = "X-Quillspot-Server-Time";
+inline constexpr char kServerTimeContext[] = "qlsp-time-v1";
 
 }  // namespace protocol

@@ -26,10 +26,9 @@ std::vector<unsigned char> KeyBytes(const std::string& hex) {
     return bytes;
 }
 
-std::string Signature(const std::string& ownerKey, std::int64_t unixSeconds,
-                      const std::string& nonce, const std::string& body) {
-    const std::string message = std::string(protocol::kSignatureContext) + "\n" +
-                                std::to_string(unixSeconds) + "\n" + nonce + "\n" + body;
+}  // namespace
+
+std::string OwnerMac(const std::string& ownerKey, const std::string& message) {
     const std::vector<unsigned char> key = KeyBytes(ownerKey);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -39,10 +38,10 @@ std::string Signature(const std::string& ownerKey, std::int64_t unixSeconds,
     return LowerHex(mac, length);
 }
 
-}  // namespace
-
 std::string SignatureHeader(const std::string& ownerKey, std::int64_t unixSeconds,
                             const std::string& nonce, const std::string& body) {
     return std::string(protocol::kSignatureHeader) + ": t=" + std::to_string(unixSeconds) +
-           ",n=" + nonce + ",v1=" + Signature(ownerKey, unixSeconds, nonce, body);
+           ",n=" + nonce + ",v1=" +
+           OwnerMac(ownerKey, std::string(protocol::kSignatureContext) + "\n" +
+                                  std::to_string(unixSeconds) + "\n" + nonce + "\n" + body);
 }

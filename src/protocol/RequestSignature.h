@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+// The HMAC-SHA256 of `message` keyed with the bytes of `ownerKey` (which must pass
+// IsOwnerKey), in lowercase hex. Throws when OpenSSL fails.
+std::string OwnerMac(const std::string& ownerKey, const std::string& message);
+
 // The header that proves a post to the actions script comes from the key's owner and was not
 // changed on its way: "X-Quillspot-Signature: t=T,n=N,v1=S", where T is `unixSeconds`, N the
 // request's one-time `nonce` (hex), and S the HMAC-SHA256 under the key's bytes of

@@ -20,8 +20,10 @@ constexpr Refusal kRefusals[] = {
      "beside this program to your server, next to qlspactions.php, and try again."},
     {SignatureRefusal::kStaleSignature, protocol::kStaleSignature,
      "Your server refused the request: its clock and this computer's differ by more than five "
-     "minutes, even once the program allowed for the server's time. Check the date, time and "
-     "time zone of this computer and of your server, then try again."},
+     "minutes. The program allows for that only when your server vouches for its time with the "
+     "owner key, as this version's scripts do. Check the date, time and time zone of this "
+     "computer and of your server, or upload this version's scripts to your server, then try "
+     "again."},
     {SignatureRefusal::kReplayedSignature, protocol::kReplayedSignature,
      "Your server refused the request as one it had already received: something between this "
      "computer and your server may be sending the program's requests again. Try again; if it "

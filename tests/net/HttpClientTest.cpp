@@ -122,23 +122,25 @@ TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
         Reply reply;
         reply.status = status;
         reply.body = body;
-        reply.headers = {"date:  Wed, 09 Dec 2026 10:00:00 GMT "};
+        reply.headers = {"x-server-time:  1796810400 ", "Twice: 1", "twice: 2"};
         server.Push(reply);
         EXPECT_EQ(client.Get(server.Url("/")).has_value(), succeeds) << status;
-        // A refusal's words and the server's clock reach the caller (libcurl takes a 1xx
-        // status for no reply at all).
+        // A refusal's words and headers reach the caller, a header given twice as none
+        // (libcurl takes a 1xx status for no reply at all).
         const HttpFailure& failure = client.LastFailure();
         const bool refused = status >= 300;
         EXPECT_EQ(failure.status, refused ? status : 0);
         EXPECT_EQ(failure.body, refused ? body : "");
-        EXPECT_EQ(failure.date, refused ? "Wed, 09 Dec 2026 10:00:00 GMT" : "");
+        EXPECT_EQ(failure.Header("X-Server-Time"),
+                  refused ? std::optional<std::string>("1796810400") : std::nullopt);
+        EXPECT_EQ(failure.Header("Twice"), std::nullopt);
         EXPECT_EQ(failure.reason.substr(0, reason.size()), reason) << status;
         EXPECT_EQ(failure.reason.empty(), reason.empty()) << status;
         EXPECT_EQ(client.Explained(""), failure.reason) << status;
     }
     // Only the last response of a redirect chain speaks for the request.
     Reply moved = ScriptedHttpServer::Redirect(server.Url("/there"));
-    moved.headers.push_back("Date: Mon, 07 Dec 2026 08:00:00 GMT");
+    moved.headers.push_back("X-Server-Time: 1796630400");
     server.Push(moved);
     Reply refused;
     refused.status = 403;
@@ -146,7 +148,7 @@ TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
     server.Push(refused);
     EXPECT_EQ(client.Get(server.Url("/")), std::nullopt);
     EXPECT_EQ(client.LastFailure().status, 403);
-    EXPECT_EQ(client.LastFailure().date, "");
+    EXPECT_EQ(client.LastFailure().Header("X-Server-Time"), std::nullopt);
 }
 
 TEST_F(HttpClientTest, BrokenRepliesFail) {

@@ -105,13 +105,13 @@ TEST_F(HttpsTest, ATrustedSiteGetsTheRequestsAndRepliesByteForByte) {
     Reply refused;
     refused.status = 403;
     refused.reason = "Forbidden";
-    refused.headers = {"Date: Tue, 10 Dec 2024 10:00:00 GMT"};
+    refused.headers = {"X-Server-Time: 1733824800"};
     refused.body = "UNSIGNED";
     backend.Push(refused);
     EXPECT_EQ(client.Get(relay.Url("/qlspactions.php")), std::nullopt);
     EXPECT_EQ(client.LastFailure().status, 403);
     EXPECT_EQ(client.LastFailure().body, "UNSIGNED");
-    EXPECT_EQ(client.LastFailure().date, "Tue, 10 Dec 2024 10:00:00 GMT");
+    EXPECT_EQ(client.LastFailure().Header("x-server-time"), "1733824800");
     // Its reason is the status's, not the secure connection's.
     EXPECT_EQ(client.LastFailure().reason, "The server answered with status 403: \"UNSIGNED\".");
 }

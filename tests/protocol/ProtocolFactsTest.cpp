@@ -69,6 +69,8 @@ TEST(ProtocolFacts, TheScriptsHoldTheClientsFactsAndNoOthers) {
         {"QLSP_SIGNATURE_HEADER", Text(kSignatureHeader)},
         {"QLSP_SIGNATURE_CONTEXT", Text(kSignatureContext)},
         {"QLSP_NONCE_BYTES", qint64(kNonceBytes)},
+        {"QLSP_SERVER_TIME_HEADER", Text(kServerTimeHeader)},
+        {"QLSP_SERVER_TIME_CONTEXT", Text(kServerTimeContext)},
     };
     const std::string printed =
         RunPhp({"-r", "require '" QUILLSPOT_SERVER_DIR "/qlspprotocol.php';"

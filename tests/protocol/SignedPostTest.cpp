@@ -10,6 +10,7 @@
 #include "AdListModel.h"
 #include "AdService.h"
 #include "HttpClient.h"
+#include "OwnerSignature.h"
 #include "Protocol.h"
 #include "ScriptedHttpServer.h"
 
@@ -18,16 +19,18 @@ namespace {
 using Reply = ScriptedHttpServer::Reply;
 
 constexpr const char* kKey = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
-// The program's clock; the scripted server's Date headers are an hour ahead of it.
+// The program's clock, and the server's, an hour ahead of it.
 const QDateTime kNow = QDateTime::fromString("2026-12-09T10:00:00Z", Qt::ISODate);
-constexpr const char* kServerDate = "Wed, 09 Dec 2026 11:00:00 GMT";
+const qint64 kServerTime = kNow.toSecsSinceEpoch() + 3600;
+// What someone on the way would like a request signed for.
+constexpr const char* kTomorrow = "Thu, 10 Dec 2026 10:00:00 GMT";
 
-Reply Refusal(const std::string& text, bool dated = true) {
+Reply Refusal(const std::string& text) {
     Reply reply;
     reply.status = 403;
     reply.reason = "Forbidden";
     reply.body = text + "\n";
-    if (dated) reply.headers = {std::string("Date: ") + kServerDate};
+    reply.headers = {std::string("Date: ") + kTomorrow};
     return reply;
 }
 
@@ -94,45 +97,102 @@ TEST_F(SignedPostTest, WithoutASoundKeyPostsGoUnsigned) {
     }
 }
 
-TEST_F(SignedPostTest, AStaleSignatureIsMadeOnceMoreByTheServersClock) {
-    const struct {
-        std::vector<Reply> replies;
-        bool done;
-        size_t posts;
-        AdService::Refusal refusal;
-    } cases[] = {
-        {{Refusal("STALE SIGNATURE"), Reply{200, "OK", {}, "OK"}},
-         true,
-         2,
-         AdService::Refusal::kNone},
-        {{Refusal("STALE SIGNATURE"), Refusal("STALE SIGNATURE")},
-         false,
-         2,
-         AdService::Refusal::kStaleSignature},
-        // Without the server's time there is nothing to sign by.
-        {{Refusal("STALE SIGNATURE", false)}, false, 1, AdService::Refusal::kStaleSignature},
-        {{Refusal("BAD SIGNATURE")}, false, 1, AdService::Refusal::kBadSignature},
+// The header lines a stale refusal gives, made from the nonce of the request it refuses.
+using Vouch = std::function<std::vector<std::string>(const QByteArray& nonce)>;
+
+std::string TimeHeader(const QByteArray& value) {
+    return "X-Quillspot-Server-Time: " + value.toStdString();
+}
+
+// The server's time as the scripts give it, or as someone without the key would like to.
+Vouch Vouched(const std::string& key = kKey, qint64 time = kServerTime) {
+    return [=](const QByteArray& nonce) {
+        return std::vector{TimeHeader(ServerTimeVouch(key, time, nonce))};
     };
-    for (const auto& c : cases) {
+}
+
+Reply Stale(const Vouch& vouch) {
+    Reply reply = Refusal("STALE SIGNATURE");
+    reply.headersFor = [vouch](const ScriptedHttpServer::Request& request) {
+        return vouch(QByteArray::fromStdString(ReadSignature(request).nonce));
+    };
+    return reply;
+}
+
+TEST_F(SignedPostTest, AForgedStaleReplyToDeletingEveryAdGetsNoRequestSignedForItsTime) {
+    for (const Vouch& forged : {Vouch([](const QByteArray&) { return std::vector<std::string>(); }),
+                                Vouched(std::string(64, '7'), kServerTime + 86400)}) {
         ScriptedHttpServer site;
         SetSite(site.Url());
+        site.Push(Stale(forged));
+        EXPECT_FALSE(service.DeleteAds("all"));
+        EXPECT_EQ(service.LastRefusal(), AdService::Refusal::kStaleSignature);
+        EXPECT_NE(service.FailureMessage("").find("differ by more than five minutes"),
+                  std::string::npos);
+        const auto requests = site.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(ReadSignature(requests[0]).time, kNow.toSecsSinceEpoch());
+    }
+}
+
+TEST_F(SignedPostTest, AStaleSignatureIsMadeOnceMoreByTheTimeTheServerVouchesFor) {
+    const auto sameTimeOtherNonce = [](const QByteArray&) {
+        return std::vector{TimeHeader(ServerTimeVouch(kKey, kServerTime, RandomHex(16)))};
+    };
+    const auto timeMovedOn = [](const QByteArray& nonce) {
+        const QByteArray value = ServerTimeVouch(kKey, kServerTime, nonce);
+        return std::vector{TimeHeader("t=" + QByteArray::number(kServerTime + 86400) +
+                                      value.mid(value.indexOf(',')))};
+    };
+    const auto unsignedTime = [](const QByteArray&) {
+        return std::vector{TimeHeader("t=" + QByteArray::number(kServerTime))};
+    };
+    const struct {
+        const char* what;
+        std::vector<Reply> replies;
+        size_t posts;
+        AdService::Refusal refusal;  // kNone: the check passed
+    } cases[] = {
+        {"vouched", {Stale(Vouched()), Reply{200, "OK", {}, "OK"}}, 2, AdService::Refusal::kNone},
+        {"stale twice",
+         {Stale(Vouched()), Stale(Vouched())},
+         2,
+         AdService::Refusal::kStaleSignature},
+        {"with its Date only",
+         {Refusal("STALE SIGNATURE")},
+         1,
+         AdService::Refusal::kStaleSignature},
+        {"with another key",
+         {Stale(Vouched(std::string(64, '7')))},
+         1,
+         AdService::Refusal::kStaleSignature},
+        {"for another post", {Stale(sameTimeOtherNonce)}, 1, AdService::Refusal::kStaleSignature},
+        {"a day on", {Stale(timeMovedOn)}, 1, AdService::Refusal::kStaleSignature},
+        {"unsigned", {Stale(unsignedTime)}, 1, AdService::Refusal::kStaleSignature},
+        {"bad signature", {Refusal("BAD SIGNATURE")}, 1, AdService::Refusal::kBadSignature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHttpServer site;
+        AdService fresh(client, {site.Url(), protocol::kActionsScript, kKey}, [] { return kNow; });
         for (const Reply& reply : c.replies) site.Push(reply);
-        EXPECT_EQ(service.CheckService(), c.done);
-        EXPECT_EQ(service.LastRefusal(), c.refusal);
+        EXPECT_EQ(fresh.CheckService(), c.refusal == AdService::Refusal::kNone);
+        EXPECT_EQ(fresh.LastRefusal(), c.refusal);
         const auto requests = site.Requests();
         ASSERT_EQ(requests.size(), c.posts);
+        const Signed first = ReadSignature(requests[0]), last = ReadSignature(requests.back());
+        EXPECT_TRUE(last.sound);
+        EXPECT_EQ(first.time, kNow.toSecsSinceEpoch());
         if (c.posts == 2) {
-            const Signed first = ReadSignature(requests[0]), second = ReadSignature(requests[1]);
-            EXPECT_TRUE(second.sound);
-            EXPECT_NE(first.nonce, second.nonce);
-            EXPECT_EQ(second.time, kNow.toSecsSinceEpoch() + 3600);
+            EXPECT_NE(first.nonce, last.nonce);
+            EXPECT_EQ(last.time, kServerTime);
         }
+        // A vouched time stays for the rest of the run; any other changes nothing.
+        site.PushBody("OK");
+        EXPECT_TRUE(fresh.CheckService());
+        EXPECT_EQ(ReadSignature(site.Requests().back()).time,
+                  c.posts == 2 ? kServerTime : kNow.toSecsSinceEpoch());
     }
-    // The server's time stays for the rest of the run.
-    server.PushBody("OK");
-    SetSite(server.Url());
-    EXPECT_TRUE(service.CheckService());
-    EXPECT_EQ(ReadSignature(server.Requests().back()).time, kNow.toSecsSinceEpoch() + 3600);
 }
 
 TEST_F(SignedPostTest, OnlyTheScriptsFourRefusalsTellTheOwnerARemedy) {

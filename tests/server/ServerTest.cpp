@@ -107,6 +107,7 @@ TEST_P(Server, OnlyPostsTheOwnerKeySignedChangeAnything) {
     QByteArray& header = upperCase.headers[0].second;
     const qsizetype mac = header.indexOf("v1=") + 3;
     header = header.left(mac) + header.mid(mac).toUpper();
+    const std::string wrongKey(64, '0');
     const struct {
         const char* what;
         RawRequest request;
@@ -116,7 +117,9 @@ TEST_P(Server, OnlyPostsTheOwnerKeySignedChangeAnything) {
         {"a stranger's", stranger, 403, "BAD SIGNATURE"},
         {"tampered", tampered, 403, "BAD SIGNATURE"},
         {"upper-case", upperCase, 403, "BAD SIGNATURE"},
-        {"wrong key", Signed(actions, Delete("all"), std::string(64, '0')), 403, "BAD SIGNATURE"},
+        {"wrong key", Signed(actions, Delete("all"), wrongKey), 403, "BAD SIGNATURE"},
+        {"stale, wrong key", Signed(actions, Delete("all"), wrongKey, now - 3600), 403,
+         "BAD SIGNATURE"},
         {"stale", Signed(actions, Delete("all"), kOwnerKey, now - 301), 403, "STALE SIGNATURE"},
         {"early", Signed(actions, Delete("all"), kOwnerKey, now + 400), 403, "STALE SIGNATURE"},
         {"late clock", Signed(actions, kList, kOwnerKey, now - 290), 200, listed},
@@ -127,10 +130,17 @@ TEST_P(Server, OnlyPostsTheOwnerKeySignedChangeAnything) {
         const Answer answer = Send(c.request);
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(answer.body, c.body);
-        // The owner's client learns the server's clock from it.
-        const QDateTime date = QDateTime::fromString(
-            QString::fromLatin1(answer.date).replace("GMT", "+0000"), Qt::RFC2822Date);
-        EXPECT_LE(std::abs(date.toSecsSinceEpoch() - now), 60) << answer.date.toStdString();
+        // Only a stale post signed with the key learns the server's clock, vouched for with
+        // the key for that post's nonce; no one else gets a time signed.
+        if (c.body != "STALE SIGNATURE") {
+            EXPECT_EQ(answer.serverTime, "");
+            continue;
+        }
+        const QByteArray nonce = c.request.headers[0].second.split(',')[1].mid(2);
+        const qint64 time =
+            answer.serverTime.mid(2, answer.serverTime.indexOf(',') - 2).toLongLong();
+        EXPECT_LE(std::abs(time - now), 60) << answer.serverTime.toStdString();
+        EXPECT_EQ(answer.serverTime, ServerTimeVouch(kOwnerKey, time, nonce));
     }
 
     const RawRequest add = Signed(actions, AdFields("Gone"));

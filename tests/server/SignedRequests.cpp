@@ -28,7 +28,7 @@ Answer Send(const RawRequest& request) {
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
     Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                  reply->readAll().toStdString(), reply->rawHeader("Date"),
+                  reply->readAll().toStdString(), reply->rawHeader("X-Quillspot-Server-Time"),
                   reply->hasRawHeader("X-Powered-By"), reply->rawHeader("Location")};
     delete reply;
     return answer;

@@ -29,7 +29,7 @@ struct RawRequest {
 struct Answer {
     int status = 0;
     std::string body;
-    QByteArray date;
+    QByteArray serverTime;  // the header X-Quillspot-Server-Time, empty when absent
     bool poweredBy = false;
     QByteArray location;
 };

@@ -150,11 +150,14 @@ bool ScriptedHttpServer::ReadRequest(int connection, Request& request) {
 void ScriptedHttpServer::Answer(int connection) {
     Request request;
     if (!ReadRequest(connection, request)) return;
+    Reply reply = NextReply();
+    if (reply.headersFor)
+        for (std::string& header : reply.headersFor(request))
+            reply.headers.push_back(std::move(header));
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(request));
     }
-    const Reply reply = NextReply();
     if (reply.delayMs > 0 && !Wait(-1, reply.delayMs)) return;
     const std::string bytes = Format(reply).substr(0, reply.sendAtMost);
     if (reply.byteIntervalMs == 0) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 // request as received and answers it with the next scripted reply.
 class ScriptedHttpServer {
   public:
+    struct Request;
+
     struct Reply {
         int status = 200;
         std::string reason = "OK";
@@ -28,6 +31,9 @@ class ScriptedHttpServer {
         bool holdOpen = false;
         // Sent without Content-Length: the closing connection ends the body.
         bool unknownLength = false;
+        // When set, makes more header lines from the request it answers, e.g. one that names
+        // the request's nonce.
+        std::function<std::vector<std::string>(const Request&)> headersFor;
     };
 
     struct Request {

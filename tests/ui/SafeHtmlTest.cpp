@@ -59,11 +59,21 @@ TEST(SafeHtml, HostileDocumentsLayOutQuicklyAndKeepTheirText) {
         {"NUL bytes", std::string("<b>de\0e\0p</b>", 13),
          [](const std::string& safe) { EXPECT_EQ(safe, "<b>deep</b>"); }},
         {"quotes and comments",
-         "<a href=\"x>y\" title='<table>'>d</a><!-- <table> -->e<3 <p class=x/>ep</p>",
+         "<a href=\"x>y\" name='<table>'>d</a><!-- <table> -->e<3 <p class=x/>ep</p>",
          [](const std::string& safe) {
              EXPECT_EQ(safe,
-                       "<a href=\"x>y\" title='&lt;table>'>d</a><!-- &lt;table> -->e&lt;3 <p "
-                       "class=x/>ep</p>");
+                       "<a href=\"x>y\" name=\"&lt;table>\">d</a><!-- &lt;table> -->e&lt;3 "
+                       "<p>ep</p>");
+         }},
+        // Each of these took Qt's layout from seconds to minutes, or gigabytes, unguarded.
+        {"huge fonts", Repeat("<span style=\"font-size:2000px\">deep </span>", 200),
+         [](const std::string& safe) {
+             EXPECT_EQ(safe.find("font-size"), std::string::npos);
+             EXPECT_EQ(Count(safe, "<span>"), 200u);
+         }},
+        {"huge spans", "<table><tr>" + Repeat("<td colspan=1000000 rowspan=99>deep</td>", 2500),
+         [](const std::string& safe) {
+             EXPECT_EQ(Count(safe, "<td colspan=\"16\" rowspan=\"16\">"), 2500u);
          }},
         // A view may read an unclosed quote as running on to the end; the guard counts the
         // tables either way, and hides nothing it does not count.
@@ -91,12 +101,38 @@ TEST(SafeHtml, HostileDocumentsLayOutQuicklyAndKeepTheirText) {
     }
 }
 
-TEST(SafeHtml, AnOrdinaryPageIsLeftByteForByte) {
+TEST(SafeHtml, AnOrdinaryPageKeepsItsTextAndLinks) {
     const std::string page =
-        "<html><head><style>p { color: red }</style></head><body><h1>News</h1>"
-        "<table border=1><tr><td><table><tr><td>two deep</td></tr></table></td></tr></table>"
-        "<p>A &amp; B<br>next<img src=\"a.png\"></p><ul><li>one<li>two</ul></body></html>";
+        "<html><body><h1>News</h1>"
+        "<table border=\"1\"><tr><td><table><tr><td>two deep</td></tr></table></td></tr></table>"
+        "<p align=\"center\">A &amp; B<br>next <a href=\"https://a.example/?x=1&amp;y=2\">"
+        "link</a></p><ul type=\"square\"><li>one<li>two</ul></body></html>";
     EXPECT_EQ(SafeHtml(page), page);
+}
+
+// What the guard keeps of each start tag, and how.
+TEST(SafeHtml, StartTagsKeepOnlyAttributesThatLoadNothingAndAskForNoHugeSize) {
+    const struct {
+        std::string html;
+        std::string safe;
+    } cases[] = {
+        {"<img src=/dev/zero alt=\"a <b>cat</b> &amp; co\">", "a &lt;b>cat&lt;/b> &amp; co"},
+        {"<img src=/dev/zero>", ""},
+        {"<p style=\"font-size:2000px\" class=big id=p1>x", "<p id=\"p1\">x"},
+        {"<style>p { font-size: 2000px }</style>x<script>if (a) b();</script>y", "xy"},
+        {"<link rel=stylesheet href=/etc/passwd><base href=file:///>x", "x"},
+        {"<table><tr><td colspan=1000000 rowspan=0 width=99999 height=9 nowrap>",
+         "<table><tr><td colspan=\"16\" rowspan=\"1\" nowrap>"},
+        {"<table border=999 cellpadding=7 cellspacing=x background=/dev/zero>",
+         "<table border=\"16\" cellpadding=\"7\">"},
+        {"<font size=7 color=red face='A \"B\"'>",
+         "<font size=\"7\" color=\"red\" face=\"A &quot;B&quot;\">"},
+        {"<font size=+4><font size=-1><font size=2000><font size=+9>",
+         "<font size=\"+4\"><font size=\"-1\"><font><font>"},
+        {"<span size=3 title=\"&lt;img src=/dev/zero&gt;\">", "<span>"},
+        {"<BR/><Div ALIGN=Right />", "<br><div align=\"Right\">"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SafeHtml(c.html), c.safe) << c.html;
 }
 
 }  // namespace

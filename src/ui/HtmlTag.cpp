@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kPlainAttributes[] = {
     "href", "name", "id", "align", "valign", "dir", "color", "bgcolor", "type", "nowrap", "face"};
 // Attributes kept as numbers, at most kMaxHtmlNumber.
-constexpr std::string_view kNumberAttributes[] = {"colspan", "rowspan", "border", "cellpadding",
+constexpr std::string_view kNumberAttributes[] = {"colspan", "border", "cellpadding",
                                                   "cellspacing"};
 
 bool OneOf(std::string_view name, const auto& names) {
@@ -59,13 +59,13 @@ void ForEachAttribute(std::string_view tag, const std::function<void(const Attri
 }
 
 // The number that `value` begins with, at most kMaxHtmlNumber; empty when it begins with no
-// digit. A cell spans at least one column and one row.
+// digit. A cell spans at least one column.
 std::string BoundedNumber(std::string_view name, std::string_view value) {
     if (value.empty() || !IsDigit(value[0])) return {};
     std::size_t number = 0;
     for (std::size_t i = 0; i < value.size() && IsDigit(value[i]); ++i)
         number = std::min(kMaxHtmlNumber, number * 10 + static_cast<std::size_t>(value[i] - '0'));
-    if (name == "colspan" || name == "rowspan") number = std::max<std::size_t>(number, 1);
+    if (name == "colspan") number = std::max<std::size_t>(number, 1);
     return std::to_string(number);
 }
 
@@ -117,4 +117,13 @@ std::string_view ImageAltText(std::string_view tag) {
         if (attribute.name == "alt") alt = attribute.value;
     });
     return alt;
+}
+
+std::size_t ColumnSpan(std::string_view tag) {
+    std::size_t span = 1;
+    ForEachAttribute(tag, [&](const Attribute& attribute) {
+        const std::string number = BoundedNumber(attribute.name, attribute.value);
+        if (attribute.name == "colspan" && !number.empty()) span = std::stoul(number);
+    });
+    return span;
 }

@@ -111,12 +111,12 @@ class OpenElements {
         if (tag.name == "table")
             kept = kept && keptTables_ < kMaxTableDepth;
         else if (OneOf(tag.name, kTableElements))
-            kept = kept && !tables_.empty() && tables_.back();  // inside a table that kept its tags
+            kept = kept && !tables_.empty() && tables_.back().kept && RowHasRoom(tag);
         open_.push_back({tag.name, kept});
         ++named_[tag.name];
         if (kept) ++kept_;
         if (tag.name == "table") {
-            tables_.push_back(kept);
+            tables_.push_back({kept, 0});
             if (kept) ++keptTables_;
         }
         return kept;
@@ -144,7 +144,7 @@ class OpenElements {
         --named_[element.name];
         if (element.kept) --kept_;
         if (element.name == "table") {
-            if (tables_.back()) --keptTables_;
+            if (tables_.back().kept) --keptTables_;
             tables_.pop_back();
         }
         open_.pop_back();
@@ -152,7 +152,21 @@ class OpenElements {
 
     std::vector<Element> open_;
     std::unordered_map<std::string, std::size_t> named_;
-    std::vector<bool> tables_;  // for each open table, whether it kept its tags
+    // Whether a table part keeps its tags as far as its row goes: a new row starts with no
+    // columns, and a cell keeps its tags while the row's columns stay within kMaxTableColumns.
+    bool RowHasRoom(const Token& tag) {
+        std::size_t& columns = tables_.back().columns;
+        if (tag.name == "tr") columns = 0;
+        if (tag.name != "td" && tag.name != "th") return true;
+        columns += ColumnSpan(tag.bytes);
+        return columns <= kMaxTableColumns;
+    }
+
+    struct Table {
+        bool kept;            // whether it kept its tags
+        std::size_t columns;  // the columns of its current row
+    };
+    std::vector<Table> tables_;
     std::size_t kept_ = 0;
     std::size_t keptTables_ = 0;
 };

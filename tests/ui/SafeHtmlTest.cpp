@@ -71,9 +71,13 @@ TEST(SafeHtml, HostileDocumentsLayOutQuicklyAndKeepTheirText) {
              EXPECT_EQ(safe.find("font-size"), std::string::npos);
              EXPECT_EQ(Count(safe, "<span>"), 200u);
          }},
-        {"huge spans", "<table><tr>" + Repeat("<td colspan=1000000 rowspan=99>deep</td>", 2500),
+        // 500 rows of 5 cells: 4 cells of 16 columns fill a row's 64, the fifth keeps its text.
+        {"huge spans",
+         "<table>" +
+             Repeat("<tr>" + Repeat("<td colspan=1000000 rowspan=99>deep</td>", 5) + "</tr>", 500),
          [](const std::string& safe) {
-             EXPECT_EQ(Count(safe, "<td colspan=\"16\" rowspan=\"16\">"), 2500u);
+             EXPECT_EQ(Count(safe, "<td colspan=\"16\">"), 2000u);
+             EXPECT_EQ(Count(safe, "deep"), 2500u);
          }},
         // A view may read an unclosed quote as running on to the end; the guard counts the
         // tables either way, and hides nothing it does not count.
@@ -121,8 +125,8 @@ TEST(SafeHtml, StartTagsKeepOnlyAttributesThatLoadNothingAndAskForNoHugeSize) {
         {"<p style=\"font-size:2000px\" class=big id=p1>x", "<p id=\"p1\">x"},
         {"<style>p { font-size: 2000px }</style>x<script>if (a) b();</script>y", "xy"},
         {"<link rel=stylesheet href=/etc/passwd><base href=file:///>x", "x"},
-        {"<table><tr><td colspan=1000000 rowspan=0 width=99999 height=9 nowrap>",
-         "<table><tr><td colspan=\"16\" rowspan=\"1\" nowrap>"},
+        {"<table><tr><td colspan=0 rowspan=2 width=99999 height=9 nowrap>",
+         "<table><tr><td colspan=\"1\" nowrap>"},
         {"<table border=999 cellpadding=7 cellspacing=x background=/dev/zero>",
          "<table border=\"16\" cellpadding=\"7\">"},
         {"<font size=7 color=red face='A \"B\"'>",

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <functional>
 
 #include "SafeHtml.h"
@@ -65,20 +66,6 @@ TEST(SafeHtml, HostileDocumentsLayOutQuicklyAndKeepTheirText) {
                        "<a href=\"x>y\" name=\"&lt;table>\">d</a><!-- &lt;table> -->e&lt;3 "
                        "<p>ep</p>");
          }},
-        // Each of these took Qt's layout from seconds to minutes, or gigabytes, unguarded.
-        {"huge fonts", Repeat("<span style=\"font-size:2000px\">deep </span>", 200),
-         [](const std::string& safe) {
-             EXPECT_EQ(safe.find("font-size"), std::string::npos);
-             EXPECT_EQ(Count(safe, "<span>"), 200u);
-         }},
-        // 500 rows of 5 cells: 4 cells of 16 columns fill a row's 64, the fifth keeps its text.
-        {"huge spans",
-         "<table>" +
-             Repeat("<tr>" + Repeat("<td colspan=1000000 rowspan=99>deep</td>", 5) + "</tr>", 500),
-         [](const std::string& safe) {
-             EXPECT_EQ(Count(safe, "<td colspan=\"16\">"), 2000u);
-             EXPECT_EQ(Count(safe, "deep"), 2500u);
-         }},
         // A view may read an unclosed quote as running on to the end; the guard counts the
         // tables either way, and hides nothing it does not count.
         {"unclosed quotes", Nested("<table><tr><td title=\"x>", "</td></tr></table>", 500, "deep"),
@@ -102,6 +89,44 @@ TEST(SafeHtml, HostileDocumentsLayOutQuicklyAndKeepTheirText) {
         EXPECT_TRUE(view.toPlainText().contains("deep") || view.toPlainText().contains("e<3"))
             << "the text itself stays";
         if (c.check) c.check(safe);
+    }
+}
+
+// Small documents whose attributes ask Qt's layout for minutes or gigabytes unguarded: 8 KB of
+// 2000-pixel fonts, 100 KB of cells a million columns wide. Guarded, the attributes are gone or
+// bounded and the document lays out to a page of ordinary size.
+TEST(SafeHtml, AttributesThatAskForHugeLayoutsAreDroppedOrBounded) {
+    const struct {
+        const char* name;
+        std::string html;
+        std::string kept;
+        std::size_t count;
+        QSizeF most;
+    } cases[] = {
+        {"huge fonts",
+         Repeat("<span style=\"font-size:2000px\">deep </span>", 200),
+         "<span>",
+         200,
+         {600, 2000}},
+        // 500 rows of 5 cells: 4 cells of 16 columns fill a row's 64, the fifth keeps its text.
+        {"huge spans",
+         "<table>" +
+             Repeat("<tr>" + Repeat("<td colspan=1000000 rowspan=99>deep</td>", 5) + "</tr>", 500),
+         "<td colspan=\"16\">",
+         2000,
+         {20000, 100000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string safe = SafeHtml(c.html);
+        EXPECT_EQ(Count(safe, c.kept), c.count);
+        EXPECT_EQ(Count(safe, "deep"), Count(c.html, "deep")) << "the text itself stays";
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(safe.data(), static_cast<qsizetype>(safe.size())));
+        document.setTextWidth(580);
+        const QSizeF size = document.size();
+        EXPECT_LE(size.width(), c.most.width());
+        EXPECT_LE(size.height(), c.most.height());
     }
 }
 

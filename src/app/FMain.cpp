@@ -8,7 +8,6 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -29,12 +28,12 @@
 #include "FNews.h"
 #include "FSettings.h"
 #include "FStats.h"
+#include "HtmlView.h"
 #include "LastNewsId.h"
 #include "MessageBalloon.h"
 #include "Messages.h"
 #include "PictureIcons.h"
 #include "ProtectFile.h"
-#include "SafeHtml.h"
 #include "ServerWait.h"
 #include "ShownText.h"
 #include "TagText.h"
@@ -116,10 +115,8 @@ void TfrmMain::Wire(Sender* sender, Signal signal, Handler handler) {
 void TfrmMain::BuildWelcomePage() {
     stsWelcome = new QWidget;
     stsWelcome->setObjectName("stsWelcome");
-    prfWelcome = new QTextBrowser;
+    prfWelcome = new HtmlView;
     prfWelcome->setObjectName("prfWelcome");
-    prfWelcome->setReadOnly(true);
-    prfWelcome->setOpenLinks(false);
     // Links in the welcome page open in the owner's browser.
     connect(prfWelcome, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         Guarded([this, &url] { OpenInDefaultBrowser(shell, askOwner, FromQ(url.toString())); });
@@ -303,7 +300,7 @@ void TfrmMain::FormShow() {
     for (int i = 0; i < pgcPrinc->count(); ++i) pgcPrinc->setCurrentIndex(i);
     pgcPrinc->setCurrentIndex(0);
     if (!WelcomePage.empty()) {
-        prfWelcome->setHtml(ToQ(SafeHtml(WelcomePage)));
+        prfWelcome->ShowGuarded(WelcomePage);
         bsSkinButton1->setFocus();
     } else {
         delete stsWelcome;

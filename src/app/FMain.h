@@ -23,7 +23,7 @@ class MessageBalloon;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTextBrowser;
+class HtmlView;
 class QToolButton;
 class QTreeView;
 class Shell;
@@ -139,7 +139,7 @@ class TfrmMain : public QWidget {
 
     QTabWidget* pgcPrinc = nullptr;
     QWidget* stsWelcome = nullptr;
-    QTextBrowser* prfWelcome = nullptr;
+    HtmlView* prfWelcome = nullptr;
     QPushButton* bsSkinButton1 = nullptr;
     QWidget* stsMain = nullptr;
 

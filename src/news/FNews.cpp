@@ -3,14 +3,13 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "DialogLayout.h"
 #include "ErrorReport.h"
+#include "HtmlView.h"
 #include "HttpClient.h"
 #include "NewsService.h"
-#include "SafeHtml.h"
 #include "Text.h"
 #include "UUtils.h"
 
@@ -60,10 +59,8 @@ TfrmNews::TfrmNews(const std::vector<std::string>& newsList, NewsService& servic
     connect(lvwItems, &QTreeWidget::itemSelectionChanged, this,
             [this] { Guarded([this] { lvwItemsChange(); }); });
 
-    prfEditorNews = new QTextBrowser;
+    prfEditorNews = new HtmlView;
     prfEditorNews->setObjectName("prfEditorNews");
-    prfEditorNews->setReadOnly(true);
-    prfEditorNews->setOpenLinks(false);
     prfEditorNews->setMinimumHeight(kSplitterHeight);
     // Links in the news open in the owner's browser.
     connect(prfEditorNews, &QTextBrowser::anchorClicked, this, [&shell, ask](const QUrl& url) {
@@ -143,7 +140,7 @@ void TfrmNews::lvwItemsChange() {
     if (!service_.FetchNewsDetails(profile_.*tier->publisherId, profile_.BranderCode,
                                    tier->productType, kNewsTarget, id, content))
         return;
-    prfEditorNews->setHtml(ToQ(SafeHtml(content)));
+    prfEditorNews->ShowGuarded(content);
     try {
         writeLastNewsId_(id);
     } catch (const std::exception& e) {

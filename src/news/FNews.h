@@ -11,7 +11,7 @@
 
 class HttpClient;
 class NewsService;
-class QTextBrowser;
+class HtmlView;
 class QPushButton;
 class Shell;
 
@@ -66,6 +66,6 @@ class TfrmNews : public QDialog {
     bool shown_ = false;
 
     NewsItemsView* lvwItems = nullptr;
-    QTextBrowser* prfEditorNews = nullptr;
+    HtmlView* prfEditorNews = nullptr;
     QPushButton* btnExit = nullptr;
 };

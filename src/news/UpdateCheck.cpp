@@ -14,6 +14,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "Shell.h"
+#include "ShownText.h"
 #include "Text.h"
 
 const char* const kUpdateBaseURL = QUILLSPOT_UPDATE_BASE_URL;
@@ -90,7 +91,7 @@ bool CheckForUpdates(HttpClient& client, Messages& messages, Shell& shell,
         return false;
     }
     if (!messages.Confirm(
-            "There is a new update: (version " + version +
+            "There is a new update: (version " + ShownCaption(version) +
             ") available for your application!. Do you want download this update now?"))
         return false;
     const std::string updater = BrandFilePath(kUpdaterFile);

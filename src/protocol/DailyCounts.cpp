@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Protocol.h"
+#include "ShownText.h"
 
 namespace {
 
@@ -36,11 +37,8 @@ QDate Day(std::string_view text) {
     return QDate(Number(text.substr(0, 4)), Number(text.substr(5, 2)), Number(text.substr(8, 2)));
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text);
-    return quoted += '"';
-}
+// A field as the owner's message quotes it, cut short: the field may be megabytes long.
+std::string Quoted(std::string_view text) { return '"' + ShownCaption(std::string(text)) + '"'; }
 
 struct Row {
     QDate day;

@@ -18,6 +18,7 @@
 #include "ErrorReport.h"
 #include "HttpClient.h"
 #include "Messages.h"
+#include "ShownText.h"
 #include "StatsCsv.h"
 #include "Text.h"
 
@@ -51,7 +52,8 @@ TfrmStats::TfrmStats(AdService& service, HttpClient& client, Messages& messages,
       today_(today),
       chooseFile_(std::move(chooseFile)) {
     setObjectName("frmStats");
-    setWindowTitle(ToQ("Statistics - " + (adId.empty() ? std::string("All Ads") : title)));
+    setWindowTitle(
+        ToQ("Statistics - " + (adId.empty() ? std::string("All Ads") : ShownCaption(title))));
     chart_ = NewDailyChart(this);
     cbxRange = new QComboBox;
     cbxRange->setObjectName("cbxRange");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Ascii.h"
+#include "HtmlTag.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ namespace {
 constexpr std::string_view kVoidElements[] = {"area",  "base",   "br",    "col",  "embed",
                                               "hr",    "img",    "input", "link", "meta",
                                               "param", "source", "track", "wbr"};
+// Elements left out with all they hold: a style sheet's rules would reach every element,
+// and a script's text is no text to show.
+constexpr std::string_view kHiddenElements[] = {"style", "script"};
+// Elements left out: they load a file or change where every relative address points.
+constexpr std::string_view kDroppedElements[] = {"link", "base"};
 // The parts of a table, which count towards the table depth.
 constexpr std::string_view kTableElements[] = {"table", "tbody", "thead",   "tfoot",   "tr",
                                                "td",    "th",    "caption", "colgroup"};
@@ -105,12 +111,12 @@ class OpenElements {
         if (tag.name == "table")
             kept = kept && keptTables_ < kMaxTableDepth;
         else if (OneOf(tag.name, kTableElements))
-            kept = kept && !tables_.empty() && tables_.back();  // inside a table that kept its tags
+            kept = kept && !tables_.empty() && tables_.back().kept && RowHasRoom(tag);
         open_.push_back({tag.name, kept});
         ++named_[tag.name];
         if (kept) ++kept_;
         if (tag.name == "table") {
-            tables_.push_back(kept);
+            tables_.push_back({kept, 0});
             if (kept) ++keptTables_;
         }
         return kept;
@@ -138,7 +144,7 @@ class OpenElements {
         --named_[element.name];
         if (element.kept) --kept_;
         if (element.name == "table") {
-            if (tables_.back()) --keptTables_;
+            if (tables_.back().kept) --keptTables_;
             tables_.pop_back();
         }
         open_.pop_back();
@@ -146,7 +152,21 @@ class OpenElements {
 
     std::vector<Element> open_;
     std::unordered_map<std::string, std::size_t> named_;
-    std::vector<bool> tables_;  // for each open table, whether it kept its tags
+    // Whether a table part keeps its tags as far as its row goes: a new row starts with no
+    // columns, and a cell keeps its tags while the row's columns stay within kMaxTableColumns.
+    bool RowHasRoom(const Token& tag) {
+        std::size_t& columns = tables_.back().columns;
+        if (tag.name == "tr") columns = 0;
+        if (tag.name != "td" && tag.name != "th") return true;
+        columns += ColumnSpan(tag.bytes);
+        return columns <= kMaxTableColumns;
+    }
+
+    struct Table {
+        bool kept;            // whether it kept its tags
+        std::size_t columns;  // the columns of its current row
+    };
+    std::vector<Table> tables_;
     std::size_t kept_ = 0;
     std::size_t keptTables_ = 0;
 };
@@ -206,6 +226,19 @@ class Output {
     std::size_t entity_ = 0;  // bytes since an "&" that may start an entity, or 0
 };
 
+// The piece of the guarded document that `token` becomes, and whether it is markup.
+struct Piece {
+    std::string bytes;
+    bool markup;
+};
+
+Piece Written(const Token& token) {
+    if (!token.tag || token.closing) return {std::string(token.bytes), token.markup};
+    // A picture shows as its alternative text: the views load nothing.
+    if (token.name == "img") return {std::string(ImageAltText(token.bytes)), false};
+    return {KeptStartTag(token.name, token.bytes), true};
+}
+
 }  // namespace
 
 std::string SafeHtml(const std::string& html, std::size_t maxBytes) {
@@ -214,20 +247,34 @@ std::string SafeHtml(const std::string& html, std::size_t maxBytes) {
     Tokenizer tokens(html);
     Token token;
     std::size_t read = 0;
-    while (tokens.Next(token)) {
+    std::string hidden;  // the element whose content is being left out, if any
+    for (; tokens.Next(token); read += token.bytes.size()) {
+        if (!hidden.empty()) {
+            if (token.tag && token.closing && token.name == hidden) hidden.clear();
+            continue;
+        }
+        if (token.tag && !token.closing && OneOf(token.name, kHiddenElements)) {
+            hidden = token.name;
+            continue;
+        }
+        if (token.tag && OneOf(token.name, kDroppedElements)) continue;
         const bool kept = !token.tag || (token.closing ? open.Close(token) : open.Open(token));
-        if (kept && out.Size() + token.bytes.size() > maxBytes) {
-            // Text is cut at a character; a tag is never cut.
-            std::size_t room = token.markup ? 0 : maxBytes - std::min(maxBytes, out.Size());
-            while (room > 0 && IsContinuationByte(token.bytes[room])) --room;
-            out.Text(token.bytes.substr(0, room));
+        if (!kept) continue;
+        const Piece piece = Written(token);
+        if (out.Size() + piece.bytes.size() > maxBytes) {
+            // Text is cut at a character; a tag is never cut, nor a picture's text.
+            const bool text = !token.markup;
+            std::size_t room = text ? maxBytes - std::min(maxBytes, out.Size()) : 0;
+            while (room > 0 && IsContinuationByte(piece.bytes[room])) --room;
+            out.Text(std::string_view(piece.bytes).substr(0, room));
             out.Tag("<p><i>(" + std::to_string(html.size() - read - room) +
                     " more bytes of this text are not shown.)</i></p>");
             break;
         }
-        if (kept && token.markup) out.Tag(token.bytes);
-        if (kept && !token.markup) out.Text(token.bytes);
-        read += token.bytes.size();
+        if (piece.markup)
+            out.Tag(piece.bytes);
+        else
+            out.Text(piece.bytes);
     }
     return out.Take();
 }

@@ -15,6 +15,8 @@
 #include "ErrorReport.h"
 #include "FMain.h"
 #include "FNews.h"
+#include "FileBait.h"
+#include "HtmlView.h"
 #include "MessageBalloon.h"
 #include "MessageRecorder.h"
 #include "ModalDeadline.h"
@@ -161,6 +163,22 @@ TEST_F(MainWindowNews, OpeningAnItemShowsItAndRemembersItWhileTheListStaysPut) {
     EXPECT_EQ(w->ReadLastNewsId(), "2");
     EXPECT_TRUE(messages_.shown.empty())
         << "giving up is the owner's choice, no trouble of the site";
+}
+
+TEST_F(MainWindowNews, AnItemReadsNoLocalFileAndShowsPicturesAsTheirText) {
+    FileBait bait;
+    WriteProfile("Master");
+    server_.PushBody("1^Item^2026-12-01" + kMarker);
+    server_.PushBody("<p>News<img src=\"" + bait.Fifo() + "\" alt=\" in\"><img src=\"" +
+                     bait.File() + "\" alt=\" pictures\"><img src=/dev/zero alt=\"!\"></p>" +
+                     kMarker);
+    auto w = Open();
+    WithNewsWindow(*w, [&](TfrmNews& news) {
+        news.findChild<QTreeWidget*>("lvwItems")->topLevelItem(0)->setSelected(true);
+        EXPECT_EQ(news.findChild<HtmlView*>("prfEditorNews")->toPlainText(), "News in pictures!");
+    });
+    EXPECT_FALSE(bait.FifoOpened()) << "a reader of the FIFO would have waited for ever";
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 // Whichever request of the start-up sequence the close lands in, the program ends at once and

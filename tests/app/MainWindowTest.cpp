@@ -20,6 +20,8 @@
 #include "Centering.h"
 #include "ErrorReport.h"
 #include "FMain.h"
+#include "FileBait.h"
+#include "HtmlView.h"
 #include "MessageRecorder.h"
 #include "ModalDeadline.h"
 #include "PageSnippets.h"
@@ -125,6 +127,15 @@ TEST_F(MainWindow, WithWelcomePageNothingRunsUntilTheButton) {
     EXPECT_TRUE(w->timerActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->calls.size() == kSequence.size(); }, 5000));
     EXPECT_EQ(w->calls, kSequence);
+}
+
+TEST_F(MainWindow, TheWelcomePageReadsNoLocalFileAndShowsPicturesAsTheirText) {
+    FileBait bait;
+    auto w = Open("<p>Welcome<img src=\"" + bait.Fifo() + "\" alt=\" to the FIFO\"><img src=\"" +
+                  bait.File() + "\" alt=\", the file\"><img src=/dev/zero alt=\" and zero\"></p>");
+    EXPECT_EQ(Find<HtmlView>(w.get(), "prfWelcome")->toPlainText(),
+              "Welcome to the FIFO, the file and zero");
+    EXPECT_FALSE(bait.FifoOpened()) << "a reader of the FIFO would have waited for ever";
 }
 
 TEST_F(MainWindow, EnterOnTheWelcomePageLeavesIt) {

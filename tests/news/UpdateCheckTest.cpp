@@ -27,6 +27,11 @@ std::string Description(const std::string& version) {
 
 TEST(UpdateCheck, OutcomesFromTheServerAndTheOwner) {
     const std::string kUnreachable = "<unreachable>", k404 = "<404>";
+    // A long version (the description's reader keeps 2 KB of a line) is quoted cut short.
+    const std::string hugeVersion = "3." + std::string(1998, '0');
+    const std::string shownVersion = hugeVersion.substr(0, 200) + "... (" +
+                                     std::to_string(hugeVersion.size() - 200) +
+                                     " more bytes not shown)";
     const struct {
         std::string reply;
         bool silent;
@@ -44,6 +49,7 @@ TEST(UpdateCheck, OutcomesFromTheServerAndTheOwner) {
         {Description("nan"), false, {}, true, true, {kNoUpdate}, false},
         {std::string(10 << 20, '\xFF') + "\0[APPLICATION]", true, {}, true, true, {}, false},
         {Description("2.02"), true, {false}, true, true, {Offer("2.02")}, false},
+        {Description(hugeVersion), true, {false}, true, true, {Offer(shownVersion)}, false},
         {Description(" 2.1000 "), false, {true}, false, true, {Offer("2.1000"), kMissing}, false},
         {Description("2.02"), false, {true, false}, true, true, {Offer("2.02"), kClose}, false},
         {Description("2.02"),

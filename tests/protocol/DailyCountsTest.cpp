@@ -61,6 +61,11 @@ TEST(DailyCounts, AWellFormedReplyIsAddedUpPerDayWithGapsAsZeros) {
 
 TEST(DailyCounts, AnythingElseIsRefusedWithItsReasonAndNothingRead) {
     const std::string huge = ManyRows(1000000);
+    // A field of megabytes is quoted cut short, with a note.
+    const std::string hugeField(5 << 20, '9');
+    const std::string quotedHugeField = "\"" + std::string(200, '9') + "... (" +
+                                        std::to_string((5 << 20) - 200) +
+                                        " more bytes not shown)\"";
     const struct {
         std::string reply;
         Outcome outcome;
@@ -82,6 +87,11 @@ TEST(DailyCounts, AnythingElseIsRefusedWithItsReasonAndNothingRead) {
         {"+2026-01-01,1,1,1^OK", Outcome::kMalformed,
          "row 1: \"+2026-01-01\" is no day of the calendar"},
         {"2026-01-01,0,1,1^OK", Outcome::kMalformed, "row 1: \"0\" is no ad's id"},
+        {hugeField + ",1,1,1^OK", Outcome::kMalformed,
+         "row 1: " + quotedHugeField + " is no day of the calendar"},
+        {"2026-01-01,<img src=/dev/zero>" + hugeField + ",1,1^OK", Outcome::kMalformed,
+         "row 1: \"<img src=/dev/zero>" + std::string(181, '9') + "... (" +
+             std::to_string((5 << 20) - 181) + " more bytes not shown)\" is no ad's id"},
         {"2026-01-01,-3,1,1^OK", Outcome::kMalformed, "row 1: \"-3\" is no ad's id"},
         {"2026-01-01,1,-1,1^OK", Outcome::kMalformed,
          "row 1: a count is not a whole number of at most 18 digits"},

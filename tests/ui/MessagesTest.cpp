@@ -12,28 +12,39 @@ namespace {
 
 // What a message quotes of a server or a brand shows as the text it is, never laid out as
 // markup, which would load pictures from wherever it points.
-TEST(Messages, EveryBoxShowsItsTextAsPlainText) {
+// However long a text it is given, a box shows a few kilobytes of it and says what it left out.
+TEST(Messages, EveryBoxShowsItsTextAsPlainTextCutShort) {
     QtMessages messages;
-    const std::string text = "Refused: <img src=/dev/zero><b>bold</b>";
-    const std::function<void()> boxes[] = {
-        [&] { messages.Warning(text); }, [&] { messages.Question(text); },
-        [&] { messages.Information(text); }, [&] { messages.Confirm(text); }};
-    for (const auto& show : boxes) {
-        const ModalDeadline deadline;
-        Qt::TextFormat format = Qt::AutoText;
-        QString shown;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                format = box->textFormat();
-                shown = box->text();
-                box->reject();
+    const std::string markup = "Refused: <img src=/dev/zero><b>bold</b>";
+    const std::string huge = "Refused: " + std::string(5 << 20, 'x');
+    for (const std::string& text : {markup, huge}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const std::function<void()> boxes[] = {
+            [&] { messages.Warning(text); }, [&] { messages.Question(text); },
+            [&] { messages.Information(text); }, [&] { messages.Confirm(text); }};
+        for (const auto& show : boxes) {
+            const ModalDeadline deadline;
+            Qt::TextFormat format = Qt::AutoText;
+            QString shown;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    format = box->textFormat();
+                    shown = box->text();
+                    box->reject();
+                }
+            });
+            poll.start(10);
+            show();
+            EXPECT_EQ(format, Qt::PlainText);
+            if (text == markup) {
+                EXPECT_EQ(shown.toStdString(), text);
+            } else {
+                EXPECT_LE(shown.size(), 4200);
+                EXPECT_TRUE(shown.startsWith("Refused: xxx"));
+                EXPECT_TRUE(shown.endsWith(" more bytes not shown)"));
             }
-        });
-        poll.start(10);
-        show();
-        EXPECT_EQ(format, Qt::PlainText);
-        EXPECT_EQ(shown.toStdString(), text);
+        }
     }
 }
 

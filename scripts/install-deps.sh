@@ -89,9 +89,15 @@ show_progress() {
 }
 
 log=$(mktemp)
-# The web servers' packages start the machine's own services (Apache and nginx on port 80) as
-# they install; a policy-rc.d that refuses every start keeps them stopped, since the tests
-# start their own. One that is there already is left alone; the one made here goes at the end.
+# The servers' packages start the machine's own services (Apache and nginx on port 80, MariaDB
+# on 3306) as they install; a policy-rc.d that refuses every start keeps them stopped, since
+# the tests start their own. It is made only when one of them is to be installed; one that is
+# there already is left alone; the one made here goes at the end.
+starts_service=" apache2 nginx php-fpm mariadb-server "
+needs_policy=""
+for p in "${missing[@]}"; do
+  [[ $starts_service == *" $p "* ]] && needs_policy=yes
+done
 policy=/usr/sbin/policy-rc.d
 made_policy=""
 cleanup() {
@@ -100,7 +106,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM HUP
-if [ ! -e "$policy" ]; then
+if [ -n "$needs_policy" ] && [ ! -e "$policy" ]; then
   printf '#!/bin/sh\n# Made by install-deps.sh while it installs: no service starts.\nexit 101\n' |
     "${sudo[@]}" tee "$policy" >/dev/null
   "${sudo[@]}" chmod 0755 "$policy"

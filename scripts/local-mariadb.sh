@@ -17,11 +17,17 @@ case $command in
 start)
   port=$3
   user=$(id -un)
-  mkdir -p "$dir"
-  mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
-    --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
-  mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
-    --bind-address=127.0.0.1 --user="$user" --pid-file="$dir/mariadb.pid" \
+  # A temporary folder of its own: a server that starts removes every temporary table file
+  # it finds in its folder, which breaks another server's set-up running beside it.
+  mkdir -p "$dir/tmp"
+  if ! mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user="$user" \
+    --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1; then
+    echo "MariaDB's system tables could not be made; $dir/install.log says:" >&2
+    cat "$dir/install.log" >&2
+    exit 1
+  fi
+  mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$socket" \
+    --port="$port" --bind-address=127.0.0.1 --user="$user" --pid-file="$dir/mariadb.pid" \
     --skip-name-resolve --innodb-buffer-pool-size=32M </dev/null >"$dir/server.log" 2>&1 &
   for _ in $(seq 1 600); do
     if client mariadb-admin ping >/dev/null 2>&1; then

@@ -30,41 +30,43 @@ class StopServers : public ::testing::Environment {
 };
 const auto* const kStop = ::testing::AddGlobalTestEnvironment(new StopServers);
 
-// The php arguments (after "-n") of a visitor who opens `url` `visits` times with a browser's
-// cookies, and prints each reply's body and status, each followed by "|". Its curl trusts the
-// test authority and gives a visit up after 20 s.
-QStringList Visitor(const std::string& url, int visits) {
+// The php arguments (after "-n") that run `script` with PHP's curl trusting the test
+// authority, for `url` and `times`.
+QStringList CurlScript(const char* script, const std::string& url, int times) {
     return {"-d",
             "extension=curl",
             "-d",
             QString::fromStdString("curl.cainfo=" + TestAuthorityFile()),
             "-r",
-            "$c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
-            "CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20]);"
-            "for ($i = 0; $i < $argv[2]; ++$i)"
-            "  echo curl_exec($c), '|', curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|';",
+            script,
             QString::fromStdString(url),
-            QString::number(visits)};
+            QString::number(times)};
 }
 
-// The php arguments (after "-n") of `count` visitors who open `url` all at once, each for the
-// first time, and print each reply's status and body, each followed by "|". Their curl trusts
-// the test authority and gives a visit up after 25 s, before RunPhp gives php up.
+// A visitor who opens `url` `visits` times with a browser's cookies, and prints each reply's
+// body and status, each followed by "|"; a visit is given up after 20 s.
+QStringList Visitor(const std::string& url, int visits) {
+    return CurlScript(
+        "$c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
+        "CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20]);"
+        "for ($i = 0; $i < $argv[2]; ++$i)"
+        "  echo curl_exec($c), '|', curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|';",
+        url, visits);
+}
+
+// `count` visitors who open `url` all at once, each for the first time, and print each
+// reply's status and body, each followed by "|"; a visit is given up after 25 s, before
+// RunPhp gives php up.
 QStringList Crowd(const std::string& url, int count) {
-    return {"-d",
-            "extension=curl",
-            "-d",
-            QString::fromStdString("curl.cainfo=" + TestAuthorityFile()),
-            "-r",
-            "$m = curl_multi_init(); $all = [];"
-            "for ($i = 0; $i < $argv[2]; ++$i) {"
-            "  $c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
-            "  CURLOPT_TIMEOUT => 25]); curl_multi_add_handle($m, $c); $all[] = $c; }"
-            "do { curl_multi_exec($m, $running); curl_multi_select($m); } while ($running > 0);"
-            "foreach ($all as $c)"
-            "  echo curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|', curl_multi_getcontent($c), '|';",
-            QString::fromStdString(url),
-            QString::number(count)};
+    return CurlScript(
+        "$m = curl_multi_init(); $all = [];"
+        "for ($i = 0; $i < $argv[2]; ++$i) {"
+        "  $c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
+        "  CURLOPT_TIMEOUT => 25]); curl_multi_add_handle($m, $c); $all[] = $c; }"
+        "do { curl_multi_exec($m, $running); curl_multi_select($m); } while ($running > 0);"
+        "foreach ($all as $c)"
+        "  echo curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|', curl_multi_getcontent($c), '|';",
+        url, count);
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {

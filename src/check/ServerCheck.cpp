@@ -1,0 +1,3 @@
+#include "ServerCheck.h"
+
+std::vector<CheckLine> CheckServer(HttpClient&, const SiteAccess&, AdService::Clock) { return {}; }

@@ -8,6 +8,7 @@ declare(strict_types=1);
 require_once __DIR__ . '/qlspcommon.php';
 require_once __DIR__ . '/qlspsigned.php';
 require_once __DIR__ . '/qlsppicture.php';
+require_once __DIR__ . '/qlspcheck.php';
 
 // The field as posted; a request without it is refused.
 function qlsp_field(array $form, string $name): string
@@ -211,15 +212,16 @@ qlsp_run(function (): void {
     // refused, never answered "OK", which a client would take for done.
     if (($_SERVER['REQUEST_METHOD'] ?? 'GET') !== 'POST') {
         if (isset($_GET[QLSP_FIELD_ACTION])) {
-            throw new QlspRefusal(405, 'NOT POSTED');
+            throw new QlspRefusal(405, QLSP_NOT_POSTED);
         }
         echo QLSP_OK;
         return;
     }
     $settings = qlsp_settings();
     $form = qlsp_posted_form();
-    $db = qlsp_connect($settings);
-    qlsp_check_signature($db, $settings['ownerkey'], $form['body']);
+    // A stranger learns nothing more of the server, not even whether its database works.
+    $nonce = qlsp_verify_signature($settings['ownerkey'], $form['body']);
+    $action = $form['fields'][QLSP_FIELD_ACTION] ?? null;
     $actions = [
         QLSP_ACTION_CHECK => fn(PDO $db, array $fields) => QLSP_OK,
         QLSP_ACTION_ADD => 'qlsp_add',
@@ -230,7 +232,15 @@ qlsp_run(function (): void {
         QLSP_ACTION_DAILY_COUNTS => 'qlsp_daily_counts',
         QLSP_ACTION_FETCH => 'qlsp_fetch',
     ];
-    $action = $form['fields'][QLSP_FIELD_ACTION] ?? null;
+    // The check needs no database: telling what fails about it is part of its work.
+    if ($action === QLSP_ACTION_SERVER_CHECK) {
+        $known = [...array_map('strval', array_keys($actions)), QLSP_ACTION_SERVER_CHECK];
+        sort($known);
+        echo qlsp_server_check($settings, $form['fields'], $nonce, $known);
+        return;
+    }
+    $db = qlsp_connect($settings);
+    qlsp_use_nonce($db, $nonce, time());
     if (!isset($actions[$action])) {
         throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_UNKNOWN_ACTION);
     }

@@ -18,12 +18,24 @@ function qlsp_warnings_throw(): void
     });
 }
 
+// A request the script will not or cannot serve: the client gets the status and the one
+// line `$text`; PHP's error log gets the line with `$cause`, what the owner or the host needs
+// to mend it. Neither ever holds a password or a key.
 final class QlspRefusal extends Exception
 {
-    public function __construct(public readonly int $status, string $text)
+    public function __construct(public readonly int $status, string $text,
+        public readonly string $cause = '')
     {
         parent::__construct($text);
     }
+}
+
+// The SQLSTATE of a failed statement as five letters and digits, for the refusal that names
+// it: the class it starts with tells a missing right ("42") from a lost connection ("08").
+function qlsp_sqlstate(PDOException $error): string
+{
+    $state = (string)$error->getCode();
+    return preg_match('/\A[0-9A-Z]{5}\z/', $state) === 1 ? $state : 'HY000';
 }
 
 // Runs a script's body; whatever goes wrong, the client gets a status and one short line.
@@ -44,10 +56,17 @@ function qlsp_run(callable $body, string $contentType): void
         header('X-Content-Type-Options: nosniff');
         $body();
     } catch (QlspRefusal $refusal) {
+        error_log('qlsp: refused with ' . $refusal->getMessage()
+            . ($refusal->cause === '' ? '' : ': ' . $refusal->cause));
         qlsp_refuse($refusal->status, $refusal->getMessage());
+    } catch (PDOException $error) {
+        $refusal = QLSP_DATABASE_ERROR . ' ' . qlsp_sqlstate($error);
+        error_log('qlsp: refused with ' . $refusal . ': ' . $error->getMessage());
+        qlsp_refuse(500, $refusal);
     } catch (Throwable $error) {
-        error_log('qlsp: ' . get_class($error) . ': ' . $error->getMessage());
-        qlsp_refuse(500, 'SERVER ERROR');
+        error_log('qlsp: refused with ' . QLSP_SERVER_ERROR . ': ' . get_class($error) . ': '
+            . $error->getMessage());
+        qlsp_refuse(500, QLSP_SERVER_ERROR);
     }
 }
 
@@ -60,15 +79,24 @@ function qlsp_refuse(int $status, string $text): void
     echo $text;
 }
 
+function qlsp_settings_file(): string
+{
+    return __DIR__ . '/qlspsettings.php';
+}
+
 // The settings the owner's client wrote: $hostname, $database, $username, $password and
 // $adswidth, and $ownerkey, the key that signs the owner's posts. $hostname is a MySQL host
 // (with ":port" when not 3306), or "sqlite:" and the database file's absolute path. The
 // owner key is null unless it is 64 hex digits.
 function qlsp_settings(): array
 {
-    $file = __DIR__ . '/qlspsettings.php';
+    $file = qlsp_settings_file();
     if (!is_file($file)) {
-        throw new QlspRefusal(503, 'NO SETTINGS');
+        throw new QlspRefusal(503, QLSP_NO_SETTINGS, "there is no $file");
+    }
+    if (!is_readable($file)) {
+        throw new QlspRefusal(503, QLSP_UNREADABLE_SETTINGS,
+            "the web server's user cannot read $file");
     }
     // Whatever the file prints (a blank line after its closing tag, a byte order mark) is
     // dropped: it would otherwise come before every reply.
@@ -79,14 +107,16 @@ function qlsp_settings(): array
             return get_defined_vars();
         })($file);
     } catch (Throwable $error) {
-        throw new QlspRefusal(503, 'BROKEN SETTINGS');
+        // A parse error's message may quote the file's text, the password as well.
+        throw new QlspRefusal(503, QLSP_BROKEN_SETTINGS,
+            get_class($error) . " on line {$error->getLine()} of $file");
     } finally {
         ob_end_clean();
     }
     $names = ['hostname', 'database', 'username', 'password', 'adswidth'];
     foreach ($names as $name) {
         if (!isset($settings[$name]) || !is_string($settings[$name])) {
-            throw new QlspRefusal(503, 'BROKEN SETTINGS');
+            throw new QlspRefusal(503, QLSP_BROKEN_SETTINGS, "$file sets no \$$name");
         }
     }
     if (str_starts_with($settings['hostname'], 'sqlite:')) {
@@ -106,14 +136,16 @@ function qlsp_check_sqlite_file(string $path): void
 {
     $absolute = str_starts_with($path, '/') || preg_match('~\A[A-Za-z]:[\\\\/]~', $path) === 1;
     if (!$absolute) {
-        throw new QlspRefusal(503, 'BROKEN SETTINGS');
+        throw new QlspRefusal(503, QLSP_BROKEN_SETTINGS,
+            'the SQLite database is named by a relative path');
     }
     // A folder that does not exist fails on connecting, with nothing made.
     $folder = realpath(dirname($path));
     $scripts = realpath(__DIR__);
     if ($folder !== false && $scripts !== false && ($folder === $scripts
             || str_starts_with($folder . DIRECTORY_SEPARATOR, $scripts . DIRECTORY_SEPARATOR))) {
-        throw new QlspRefusal(503, 'BROKEN SETTINGS');
+        throw new QlspRefusal(503, QLSP_BROKEN_SETTINGS,
+            'the SQLite database lies in the scripts\' folder, which the web server hands out');
     }
 }
 
@@ -125,24 +157,51 @@ function qlsp_connect(array $settings, ?int $schemaVersion = null): PDO
         PDO::ATTR_DEFAULT_FETCH_MODE => PDO::FETCH_ASSOC,
         PDO::ATTR_EMULATE_PREPARES => false,
     ];
-    try {
-        if (str_starts_with($settings['hostname'], 'sqlite:')) {
-            $db = new PDO($settings['hostname'], null, null, $options);
-            $db->exec('PRAGMA busy_timeout = 10000');
-            $db->exec('PRAGMA journal_mode = WAL');
-        } else {
-            [$host, $port] = array_pad(explode(':', $settings['hostname'], 2), 2, '3306');
-            // Values are bytes as the owner's client sent them: a binary connection keeps them.
-            $dsn = 'mysql:host=' . $host . ';port=' . (int)$port . ';dbname=' . $settings['database']
-                . ';charset=binary';
+    if (!str_starts_with($settings['hostname'], 'sqlite:')) {
+        [$host, $port] = array_pad(explode(':', $settings['hostname'], 2), 2, '3306');
+        // Values are bytes as the owner's client sent them: a binary connection keeps them.
+        $dsn = 'mysql:host=' . $host . ';port=' . (int)$port . ';dbname=' . $settings['database']
+            . ';charset=binary';
+        try {
             $db = new PDO($dsn, $settings['username'], $settings['password'], $options);
+        } catch (PDOException $error) {
+            throw new QlspRefusal(503, QLSP_DATABASE_UNAVAILABLE, $error->getMessage());
         }
-    } catch (PDOException $error) {
-        error_log('qlsp: cannot connect: ' . $error->getMessage());
-        throw new QlspRefusal(503, 'DATABASE UNAVAILABLE');
+        qlsp_migrate($db, $schemaVersion);
+        return $db;
     }
-    qlsp_migrate($db, $schemaVersion);
-    return $db;
+    // SQLite opens its file, and writes its journal beside it, only at the first statement.
+    try {
+        $db = new PDO($settings['hostname'], null, null, $options);
+        $db->exec('PRAGMA busy_timeout = 10000');
+        $db->exec('PRAGMA journal_mode = WAL');
+        qlsp_migrate($db, $schemaVersion);
+        return $db;
+    } catch (PDOException $error) {
+        throw qlsp_sqlite_refusal(substr($settings['hostname'], strlen('sqlite:')), $error);
+    }
+}
+
+// Why the SQLite database at `$path` could not be opened or written, in the refusal that
+// names what the owner can mend. Looked into only after a failure: PHP resolves links that
+// these comparisons do not, so they could be wrong about a database that works.
+function qlsp_sqlite_refusal(string $path, PDOException $error): QlspRefusal
+{
+    $folder = dirname($path);
+    $allowed = array_filter(explode(PATH_SEPARATOR, (string)ini_get('open_basedir')));
+    $inside = $allowed === [];
+    foreach ($allowed as $base) {
+        $inside = $inside || str_starts_with($folder . '/', rtrim($base, '/') . '/');
+    }
+    if (!$inside) {
+        return new QlspRefusal(503, QLSP_DATABASE_OUTSIDE_OPEN_BASEDIR,
+            "PHP's open_basedir does not hold $folder");
+    }
+    if (is_dir($folder) && !is_writable($folder)) {
+        return new QlspRefusal(503, QLSP_DATABASE_FOLDER_NOT_WRITABLE,
+            "the web server's user cannot write into $folder");
+    }
+    return new QlspRefusal(503, QLSP_DATABASE_UNAVAILABLE, $error->getMessage());
 }
 
 function qlsp_is_sqlite(PDO $db): bool

@@ -67,8 +67,8 @@ function qlsp_page_guard(callable $body, mixed $otherwise): mixed
     try {
         return $body();
     } catch (Throwable $error) {
-        $why = $error instanceof QlspRefusal ? $error->getMessage()
-            : get_class($error) . ': ' . $error->getMessage();
+        $why = !$error instanceof QlspRefusal ? get_class($error) . ': ' . $error->getMessage()
+            : $error->getMessage() . ($error->cause === '' ? '' : ': ' . $error->cause);
         error_log('qlsp: no ad on this page: ' . $why);
         return $otherwise;
     } finally {

@@ -105,8 +105,13 @@ function qlsp_pictures_folder(): string
     } catch (ErrorException $error) {
         // Two first uploads at once: the other one has just made it.
         if (!is_dir($folder)) {
-            throw $error;
+            throw new QlspRefusal(503, QLSP_PICTURES_NOT_WRITABLE,
+                "the web server's user cannot make $folder");
         }
+    }
+    if (!is_writable($folder)) {
+        throw new QlspRefusal(503, QLSP_PICTURES_NOT_WRITABLE,
+            "the web server's user cannot write into $folder");
     }
     qlsp_pictures_htaccess($folder);
     $now = time();

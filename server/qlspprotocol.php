@@ -16,6 +16,7 @@ const QLSP_ACTION_DELETE = '4';
 const QLSP_ACTION_LIST = '5';
 const QLSP_ACTION_UPLOAD_PICTURE = '6';
 const QLSP_ACTION_DAILY_COUNTS = '7';
+const QLSP_ACTION_SERVER_CHECK = '8';
 const QLSP_ACTION_FETCH = '9';
 
 const QLSP_FIELD_ACTION = 'action';
@@ -35,6 +36,15 @@ const QLSP_FIELD_PICTURE_DATA = 'picture_data';
 const QLSP_FIELD_REPLACE = 'replace';
 const QLSP_FIELD_FIRST_DAY = 'first_day';
 const QLSP_FIELD_LAST_DAY = 'last_day';
+// The server check's fields: the site's address as the owner typed it, whose page code the
+// server tries, and the name of the check's own picture to remove, or empty.
+const QLSP_FIELD_CHECK_SITE = 'check_site';
+const QLSP_FIELD_CHECK_REMOVE = 'check_remove';
+// The server check's picture, which no ad names: its name starts so.
+const QLSP_CHECK_PICTURE_PREFIX = 'qlspcheck-';
+// Which version of these scripts this is: the server check tells it to the client, which
+// was made with the scripts of one version.
+const QLSP_SCRIPTS_VERSION = 2;
 // The fields of an ad in the order a list or fetch reply gives their values; they are also
 // the columns of the ads' table.
 const QLSP_AD_FIELDS = ['ad_id', 'ad_title', 'ad_subtitle', 'ad_url', 'ad_text', 'ad_picture',
@@ -61,6 +71,20 @@ const QLSP_BAD_PICTURE_NAME = 'BAD PICTURE NAME';
 const QLSP_BAD_PICTURE = 'BAD PICTURE';
 const QLSP_PICTURE_TOO_LARGE = 'PICTURE TOO LARGE';
 const QLSP_TOO_LARGE = 'TOO LARGE';
+// What went wrong on the server's side; each names its cause, logged in PHP's error log.
+const QLSP_NO_SETTINGS = 'NO SETTINGS';
+const QLSP_UNREADABLE_SETTINGS = 'UNREADABLE SETTINGS';
+const QLSP_BROKEN_SETTINGS = 'BROKEN SETTINGS';
+const QLSP_DATABASE_UNAVAILABLE = 'DATABASE UNAVAILABLE';
+const QLSP_DATABASE_FOLDER_NOT_WRITABLE = 'DATABASE FOLDER NOT WRITABLE';
+const QLSP_DATABASE_OUTSIDE_OPEN_BASEDIR = 'DATABASE OUTSIDE OPEN_BASEDIR';
+// Followed by a space and the failed statement's SQLSTATE, such as "42000".
+const QLSP_DATABASE_ERROR = 'DATABASE ERROR';
+const QLSP_PICTURES_NOT_WRITABLE = 'PICTURES NOT WRITABLE';
+const QLSP_SERVER_ERROR = 'SERVER ERROR';
+const QLSP_BAD_FORM = 'BAD FORM';
+const QLSP_INCOMPLETE_FORM = 'INCOMPLETE FORM';
+const QLSP_NOT_POSTED = 'NOT POSTED';
 
 // The most a picture may weigh, and the longest name it may have.
 const QLSP_PICTURE_MAX_BYTES = 5 << 20;

@@ -34,7 +34,7 @@ function qlsp_posted_form(): array
     $type = $_SERVER['CONTENT_TYPE'] ?? '';
     if (preg_match('~\Amultipart/form-data; boundary=([0-9A-Za-z\'()+_,./:=?-]{1,70})\z~', $type,
             $match) !== 1 || $_FILES !== []) {
-        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FORM');
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_BAD_FORM);
     }
     $boundary = $match[1];
     $raw = file_get_contents('php://input');
@@ -44,13 +44,13 @@ function qlsp_posted_form(): array
     } else {
         $fields = $_POST;
         if (in_array(false, array_map('is_string', $fields), true)) {
-            throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FORM');
+            throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_BAD_FORM);
         }
         $body = qlsp_form_body($fields, $boundary);
     }
     // A form cut short has lost its last field.
     if ($fields === null || (string)array_key_last($fields) !== QLSP_FIELD_END) {
-        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'INCOMPLETE FORM');
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, QLSP_INCOMPLETE_FORM);
     }
     return ['fields' => $fields, 'body' => $body];
 }
@@ -58,10 +58,16 @@ function qlsp_posted_form(): array
 // PHP drops the whole body of a post over post_max_size, with a warning and no field.
 function qlsp_post_too_large(): bool
 {
-    $limit = trim((string)ini_get('post_max_size'));
-    $units = ['k' => 1 << 10, 'm' => 1 << 20, 'g' => 1 << 30];
-    $bytes = (int)$limit * ($units[strtolower(substr($limit, -1))] ?? 1);
+    $bytes = qlsp_ini_bytes('post_max_size');
     return $bytes > 0 && (int)($_SERVER['CONTENT_LENGTH'] ?? 0) > $bytes;
+}
+
+// A size of PHP's settings, such as "8M", in bytes; -1 stays -1, PHP's "no limit".
+function qlsp_ini_bytes(string $name): int
+{
+    $limit = trim((string)ini_get($name));
+    $units = ['k' => 1 << 10, 'm' => 1 << 20, 'g' => 1 << 30];
+    return (int)$limit * ($units[strtolower(substr($limit, -1))] ?? 1);
 }
 
 function qlsp_form_body(array $fields, string $boundary): string
@@ -95,9 +101,9 @@ function qlsp_parse_form(string $body, string $boundary): ?array
     return $fields;
 }
 
-// Refuses the post unless the owner key of the settings signed it, and signed it for the
-// first time; the nonce is recorded in the same transaction as it is looked up.
-function qlsp_check_signature(PDO $db, ?string $ownerKey, string $body): void
+// Refuses the post unless the owner key of the settings signed it within the clock's slack;
+// the nonce it carries, which no database has seen yet.
+function qlsp_verify_signature(?string $ownerKey, string $body): string
 {
     if ($ownerKey === null) {
         throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_NO_OWNER_KEY);
@@ -119,9 +125,11 @@ function qlsp_check_signature(PDO $db, ?string $ownerKey, string $body): void
     $now = time();
     if (abs($now - (int)$time) > QLSP_CLOCK_SLACK) {
         header(QLSP_SERVER_TIME_HEADER . ': ' . qlsp_server_time($ownerKey, $now, $nonce));
-        throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_STALE_SIGNATURE);
+        throw new QlspRefusal(QLSP_STATUS_SIGNATURE_REFUSED, QLSP_STALE_SIGNATURE,
+            'the clocks of the server and the owner\'s computer are ' . abs($now - (int)$time)
+            . ' s apart');
     }
-    qlsp_use_nonce($db, $nonce, $now);
+    return $nonce;
 }
 
 // The server's clock `now` vouched for with the owner key for the post that carried `nonce`.
@@ -131,6 +139,8 @@ function qlsp_server_time(string $ownerKey, int $now, string $nonce): string
     return "t=$now,v1=" . hash_hmac('sha256', $signed, hex2bin($ownerKey));
 }
 
+// Refuses a post whose nonce was seen before; the nonce is recorded in the same transaction
+// as it is looked up.
 function qlsp_use_nonce(PDO $db, string $nonce, int $now): void
 {
     $db->beginTransaction();

@@ -117,7 +117,7 @@ bool CurlSession::SetRequestOptions() {
         Set(CURLOPT_HTTPHEADER, headers_) &&
         // A redirect would turn a post into a GET without its form, or carry it, signature and
         // all, to another host: the client decides where a post may go (HttpClient::Post).
-        Set(CURLOPT_FOLLOWLOCATION, request_.post ? 0L : 1L) &&
+        Set(CURLOPT_FOLLOWLOCATION, request_.followRedirects && !request_.post ? 1L : 0L) &&
         Set(CURLOPT_MAXREDIRS, kMaxRedirects) && Set(CURLOPT_PROTOCOLS_STR, "http,https") &&
         // A secure request never goes on to a plain address.
         Set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(request_.url) ? "https" : "http,https") &&
@@ -192,6 +192,15 @@ HttpFailure CurlSession::Failure(CURLcode result, long status) {
             // The address itself was checked before it was handed over: only a redirect can
             // lead to a scheme the request refuses.
             if (IsHttpsUrl(request_.url)) failure.reason = kInsecureRedirect;
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            failure.reason = kNameNotFound;
+            break;
+        case CURLE_COULDNT_CONNECT:
+            failure.reason = kConnectionRefused;
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            failure.reason = kTimedOut;
             break;
         default:
             break;

@@ -22,6 +22,7 @@ class QSocketNotifier;
 struct TransferRequest {
     std::string url;
     bool post = false;
+    bool followRedirects = true;       // a post never follows one, whatever this says
     std::string body;                  // posts only
     std::string contentType;           // the Content-Type header sent with the request
     std::vector<std::string> headers;  // further header lines, "Name: value"

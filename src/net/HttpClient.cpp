@@ -27,9 +27,10 @@ HttpClient::HttpClient(SessionMaker makeSession) : makeSession_(std::move(makeSe
 
 HttpClient::~HttpClient() = default;
 
-std::optional<std::string> HttpClient::Get(const std::string& url) {
+std::optional<std::string> HttpClient::Get(const std::string& url, bool followRedirects) {
     TransferRequest request;
     request.url = url;
+    request.followRedirects = followRedirects;
     return Perform(std::move(request));
 }
 

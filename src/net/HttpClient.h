@@ -55,8 +55,9 @@ class HttpClient : public QObject {
     // the latest post.
     const std::string& ContentType() const { return contentType_; }
 
-    // A plain HTTP/1.1 GET.
-    std::optional<std::string> Get(const std::string& url);
+    // A plain HTTP/1.1 GET. Without `followRedirects` a redirect fails the request, and
+    // LastFailure names where it pointed.
+    std::optional<std::string> Get(const std::string& url, bool followRedirects = true);
     // An HTTP/1.0 POST of `body` on a new connection; `contentType` stays for later requests,
     // `headers` ("Name: value") go with this one only. A redirect sends the same post on only
     // to the same address made secure (IsSecureTwin); any other fails the post, and

@@ -15,6 +15,13 @@ inline constexpr const char* kNoSecureConnection =
     "No secure connection could be made with the site.";
 inline constexpr const char* kInsecureRedirect =
     "The site sent the program on to an address that is not secure, which it refuses.";
+inline constexpr const char* kNameNotFound =
+    "The site's name was not found: check the site URL in Settings, and this computer's "
+    "connection to the internet.";
+inline constexpr const char* kConnectionRefused =
+    "The site could not be reached or refused the connection: check the site URL in Settings, "
+    "and whether the site is up.";
+inline constexpr const char* kTimedOut = "The site did not answer in time.";
 
 // Why the latest request failed, as far as the server or the transfer said.
 struct HttpFailure {

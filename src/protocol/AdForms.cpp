@@ -57,6 +57,10 @@ FormFields DailyCountsForm(const std::string& id, QDate first, QDate last) {
                                      {kFieldLastDay, Day(last)}});
 }
 
+FormFields ServerCheckForm(const std::string& site, const std::string& remove) {
+    return Form(kActionServerCheck, {{kFieldCheckSite, site}, {kFieldCheckRemove, remove}});
+}
+
 std::string ActionsUrl(const std::string& webserver, const std::string& script) {
     return webserver + "/" + script;
 }

@@ -21,6 +21,9 @@ FormFields FetchAdForm(const std::string& id);
 FormFields UploadPictureForm(const std::string& name, const std::string& bytes, bool replace);
 // The daily counts of the ad `id` (empty for every ad) from `first` to `last`.
 FormFields DailyCountsForm(const std::string& id, QDate first, QDate last);
+// The server check of the site `site`; `remove` names the check's own picture to remove, or
+// is empty.
+FormFields ServerCheckForm(const std::string& site, const std::string& remove);
 
 // The site URL and the script joined by one "/", as they stand.
 std::string ActionsUrl(const std::string& webserver, const std::string& script);

@@ -10,6 +10,7 @@
 #include "Protocol.h"
 #include "ReplaceAll.h"
 #include "RequestSignature.h"
+#include "ScriptRefusal.h"
 #include "ServerTime.h"
 
 using namespace protocol;
@@ -131,6 +132,9 @@ bool AdService::ServerRefused() const {
 std::string AdService::FailureMessage(const std::string& usual) const {
     if (refusal_ != Refusal::kNone) return RefusalMessage(refusal_);
     if (pageReply_) return usual.empty() ? kPageReply : usual + "\n" + kPageReply;
+    const HttpFailure& failure = client_.LastFailure();
+    const std::string refused = ScriptRefusalReason(failure.status, failure.body);
+    if (!refused.empty()) return usual.empty() ? refused : usual + "\n" + refused;
     return client_.Explained(usual);
 }
 
@@ -193,4 +197,10 @@ DailyCountsReply AdService::DailyCounts(const std::string& ad_id, QDate first, Q
         refusal_ == Refusal::kNone && failure.status == kStatusRefused && !IsWebPage(failure.body);
     return {unknown ? DailyCountsReply::Outcome::kNoStatistics
                     : DailyCountsReply::Outcome::kFailed};
+}
+
+std::optional<std::string> AdService::ServerCheck(const std::string& site,
+                                                  const std::string& removePicture) {
+    std::optional<std::string> reply = Post(ServerCheckForm(site, removePicture));
+    return pageReply_ ? std::nullopt : reply;
 }

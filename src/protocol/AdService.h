@@ -76,6 +76,10 @@ class AdService {
     // from `first` to `last`. Scripts that refuse the request as an action they do not know
     // keep no daily counts.
     DailyCountsReply DailyCounts(const std::string& ad_id, QDate first, QDate last);
+    // The scripts' own check of the site `site` (ServerCheckReply reads it), first removing
+    // the check's picture `removePicture` when it is not empty; nullopt when the post failed.
+    std::optional<std::string> ServerCheck(const std::string& site,
+                                           const std::string& removePicture);
 
     // Why the script refused the latest operation's signature, when it did.
     Refusal LastRefusal() const { return refusal_; }
@@ -86,7 +90,8 @@ class AdService {
     bool ServerRefused() const;
     // What the owner is told when the latest operation failed: what the server's refusal of
     // its signature means and how to mend it; otherwise `usual`, followed by a line on why:
-    // a secure connection failed, the server's status, or a web page came back.
+    // the scripts' refusal in words, a secure connection failed, the server's status, or a
+    // web page came back.
     std::string FailureMessage(const std::string& usual) const;
 
   private:

@@ -27,6 +27,7 @@ inline constexpr char kActionDelete[] = "4";
 inline constexpr char kActionList[] = "5";
 inline constexpr char kActionUploadPicture[] = "6";
 inline constexpr char kActionDailyCounts[] = "7";
+inline constexpr char kActionServerCheck[] = "8";
 inline constexpr char kActionFetch[] = "9";
 
 inline constexpr char kFieldAction[] = "action";
@@ -50,6 +51,15 @@ inline constexpr char kFieldPictureData[] = "picture_data";
 inline constexpr char kFieldReplace[] = "replace";
 inline constexpr char kFieldFirstDay[] = "first_day";
 inline constexpr char kFieldLastDay[] = "last_day";
+// The server check's fields: the site's address as the owner typed it, whose page code the
+// server tries, and the name of the check's own picture to remove, or empty.
+inline constexpr char kFieldCheckSite[] = "check_site";
+inline constexpr char kFieldCheckRemove[] = "check_remove";
+// The server check's picture, which no ad names: its name starts so.
+inline constexpr char kCheckPicturePrefix[] = "qlspcheck-";
+// The version of the scripts this client was made with, which the server check compares
+// with the version of the scripts on the server.
+inline constexpr int kScriptsVersion = 2;
 // The fields of an ad in the order a list or fetch reply gives their values.
 inline constexpr const char* kAdFields[] = {kFieldAdId,          kFieldAdTitle,  kFieldAdSubtitle,
                                             kFieldAdUrl,         kFieldAdText,   kFieldAdPicture,
@@ -77,6 +87,20 @@ inline constexpr char kBadPictureName[] = "BAD PICTURE NAME";
 inline constexpr char kBadPicture[] = "BAD PICTURE";
 inline constexpr char kPictureTooLarge[] = "PICTURE TOO LARGE";
 inline constexpr char kTooLarge[] = "TOO LARGE";
+// What went wrong on the server's side; the scripts log each one's cause in PHP's error log.
+inline constexpr char kNoSettings[] = "NO SETTINGS";
+inline constexpr char kUnreadableSettings[] = "UNREADABLE SETTINGS";
+inline constexpr char kBrokenSettings[] = "BROKEN SETTINGS";
+inline constexpr char kDatabaseUnavailable[] = "DATABASE UNAVAILABLE";
+inline constexpr char kDatabaseFolderNotWritable[] = "DATABASE FOLDER NOT WRITABLE";
+inline constexpr char kDatabaseOutsideOpenBasedir[] = "DATABASE OUTSIDE OPEN_BASEDIR";
+// Followed by a space and the failed statement's SQLSTATE, such as "42000".
+inline constexpr char kDatabaseError[] = "DATABASE ERROR";
+inline constexpr char kPicturesNotWritable[] = "PICTURES NOT WRITABLE";
+inline constexpr char kServerError[] = "SERVER ERROR";
+inline constexpr char kBadForm[] = "BAD FORM";
+inline constexpr char kIncompleteForm[] = "INCOMPLETE FORM";
+inline constexpr char kNotPosted[] = "NOT POSTED";
 
 // The most a picture may weigh, and the longest name it may have.
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{5} << 20;

@@ -193,7 +193,7 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
         {add("Other", "http://a.example/\r\nSet-Cookie: x=1", "1"), 200, "OK"},
         {add("Third", "http://a.example/", "1; DROP TABLE qlsp_ads"), 400, "BAD FIELD ad_enable"},
         {post({{"action", "2"}, {"end", ""}}), 400, "MISSING FIELD ad_title"},
-        {post({{"action", "8"}, {"end", ""}}), 400, "UNKNOWN ACTION"},
+        {post({{"action", "10"}, {"end", ""}}), 400, "UNKNOWN ACTION"},
         {post({{"end", ""}}), 400, "UNKNOWN ACTION"},
         {post({{"action", "9"}, {"ad_id", "1 OR 1=1"}, {"end", ""}}), 200, "OK"},
         {post(Delete("1) OR (1=1")), 400, "BAD FIELD qlspotdeleteids"},

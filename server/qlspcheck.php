@@ -28,9 +28,11 @@ function qlsp_server_check(array $settings, array $form, string $nonce, array $a
         }),
     ];
     if ($db !== null) {
+        $lines['schema'] = qlsp_check_part(fn() => qlsp_migrate($db));
+    }
+    if (($lines['schema'] ?? null) === QLSP_OK) {
         // A replayed check is refused whole, like any replayed post.
         qlsp_use_nonce($db, $nonce, time());
-        $lines['schema'] = qlsp_check_part(fn() => qlsp_migrate($db));
         $lines['write'] = qlsp_check_part(fn() => qlsp_check_write($db));
     }
     $lines['pictures'] = qlsp_check_part(function () use ($form): void {

@@ -150,8 +150,8 @@ void ReadFindings(CheckParts& parts, const ServerCheckReply& reply, std::int64_t
     ReadLimits(parts, reply);
     ReadPageCode(parts, reply);
     ReadVersion(parts, reply);
-    if (reply.Part("database") != kOk) {
+    if (reply.Part("database") != kOk)
         parts.Set(Part::kSchema, State::kNotChecked, "Needs the database.");
-        parts.Set(Part::kWrite, State::kNotChecked, "Needs the database.");
-    }
+    if (reply.Part("schema") != kOk)
+        parts.Set(Part::kWrite, State::kNotChecked, "Needs the database's tables.");
 }

@@ -182,7 +182,8 @@ class Checker {
         const AdService::Upload upload = service_.UploadPicture(name, bytes, true);
         if (client_.GivenUp()) return;
         if (upload.outcome != AdService::Upload::kDone) {
-            parts_.Set(Part::kUpload, State::kFailed, UploadFailure(upload), UploadRemedy(upload));
+            RefusalWords why = UploadFailure(upload);
+            parts_.Set(Part::kUpload, State::kFailed, std::move(why.wrong), std::move(why.remedy));
             return;
         }
         client_.SetMaxReplyBytes(size_t(kMaxPictureBytes));
@@ -204,25 +205,22 @@ class Checker {
                        "A picture of 5 MB went up, came back whole and was removed.");
     }
 
-    std::string UploadFailure(const AdService::Upload& upload) const {
+    // What went wrong with the upload, and what to do.
+    RefusalWords UploadFailure(const AdService::Upload& upload) const {
+        const HttpFailure& failure = client_.LastFailure();
         if (upload.outcome == AdService::Upload::kRefused && upload.reason == kTooLarge)
-            return client_.LastFailure().body.find('<') == std::string::npos
-                       ? "PHP on your server refused a post of 5 MB (its post_max_size)."
-                       : "The web server refused a post of 5 MB before PHP saw it.";
-        if (upload.outcome == AdService::Upload::kRefused) {
-            const std::optional<RefusalWords> words = ScriptRefusalWords(upload.reason);
-            return words ? words->wrong : "The scripts refused the picture: " + upload.reason;
-        }
-        return service_.FailureMessage("A picture of 5 MB did not go up.");
-    }
-
-    std::string UploadRemedy(const AdService::Upload& upload) const {
-        if (upload.outcome == AdService::Upload::kRefused && upload.reason == kTooLarge)
-            return "Raise the limits on a request's body to at least 8 MB: PHP's post_max_size, "
-                   "and the web server's own (nginx's client_max_body_size, Apache's "
-                   "LimitRequestBody).";
-        const std::optional<RefusalWords> words = ScriptRefusalWords(upload.reason);
-        return words ? words->remedy : "";
+            return {failure.body.find('<') == std::string::npos
+                        ? "PHP on your server refused a post of 5 MB (its post_max_size)."
+                        : "The web server refused a post of 5 MB before PHP saw it.",
+                    "Raise the limits on a request's body to at least 8 MB: PHP's "
+                    "post_max_size, and the web server's own (nginx's client_max_body_size, "
+                    "Apache's LimitRequestBody)."};
+        const std::string said = upload.outcome == AdService::Upload::kRefused
+                                     ? upload.reason
+                                     : std::string(Trimmed(failure.body, IsBlankOrControl));
+        if (std::optional<RefusalWords> words = ScriptRefusalWords(said)) return *words;
+        return {service_.FailureMessage("A picture of 5 MB did not go up."),
+                "The error logs of the web server and of PHP on your server say why."};
     }
 
     HttpClient& client_;

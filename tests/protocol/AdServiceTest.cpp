@@ -345,6 +345,12 @@ TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
         {page(400, "UNKNOWN ACTION"), "status 400: \"UNKNOWN ACTION\"", Outcome::kNoStatistics,
          Upload::kUnknownAction},
         {page(400, "<html>Bad Request</html>"), "(status 400)", Outcome::kFailed, Upload::kRefused},
+        // The scripts' own refusals are told in words, with what to do.
+        {page(503, "UNREADABLE SETTINGS\n"), "cannot read the qlspsettings.php", Outcome::kFailed,
+         Upload::kFailed},
+        {page(500, "DATABASE ERROR 42000"), "may lack a right", Outcome::kFailed, Upload::kFailed},
+        {page(500, "DATABASE ERROR 42"), "status 500: \"DATABASE ERROR 42\"", Outcome::kFailed,
+         Upload::kFailed},
     };
     AdListModel list;
     server.PushBody("\"1\",\"A\",\"B\",\"C\",\"D\",\"E\",\"4\",\"1\",\"1\"^OK");
@@ -370,4 +376,5 @@ TEST_F(AdServiceTest, AHostsOwnPageFailsTheOperationAndSaysWhy) {
     SetSiteUrl("http://127.0.0.1:" + std::to_string(UnusedLocalPort()));
     EXPECT_FALSE(service.LoadAdList(list));
     EXPECT_FALSE(service.ServerRefused());
+    EXPECT_NE(service.FailureMessage("Usual.").find(kConnectionRefused), std::string::npos);
 }

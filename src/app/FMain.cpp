@@ -26,6 +26,7 @@
 #include "FAbout.h"
 #include "FFormCode.h"
 #include "FNews.h"
+#include "FServerCheck.h"
 #include "FSettings.h"
 #include "FStats.h"
 #include "HtmlView.h"
@@ -34,6 +35,7 @@
 #include "Messages.h"
 #include "PictureIcons.h"
 #include "ProtectFile.h"
+#include "ServerCheck.h"
 #include "ServerWait.h"
 #include "ShownText.h"
 #include "TagText.h"
@@ -93,6 +95,8 @@ TfrmMain::TfrmMain(Messages& messages, Shell& shellRef, QWidget* parent)
 
     new ServerWait(IdHTTP1, this);
     connect(&IdHTTP1, &HttpClient::busyChanged, this, &TfrmMain::ShowClientBusy);
+    // A failed request offers to check the site the settings name.
+    msgMain.SetServerCheck([this] { ShowServerCheck(SiteAccessOf(siteSettings)); });
 }
 
 void TfrmMain::ShowClientBusy(bool busy) {
@@ -104,7 +108,13 @@ void TfrmMain::ShowClientBusy(bool busy) {
         button->setEnabled(!busy);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() { msgMain.SetServerCheck({}); }
+
+void TfrmMain::ShowServerCheck(const SiteAccess& site) {
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    TfrmServerCheck check([&] { return CheckServer(IdHTTP1, site); }, over);
+    check.exec();
+}
 
 template <class Sender, class Signal>
 void TfrmMain::Wire(Sender* sender, Signal signal, Handler handler) {
@@ -337,7 +347,7 @@ void TfrmMain::Timer1Timer() {
     // The sequence shows no message of its own, but a server that refuses the owner, or a
     // host that answers for it, would otherwise leave an empty list and no reason.
     if (!(CheckService() && LoadAdList()) && adService.ServerRefused())
-        msgMain.Warning(adService.FailureMessage(""));
+        msgMain.ServerFailure(adService.FailureMessage(""));
 }
 
 // The reseller's profile names the product, its tier's News button, the Make Money caption
@@ -418,7 +428,9 @@ void TfrmMain::btnLoadClick() {
 }
 
 void TfrmMain::bsSkinButton7Click() {
-    TfrmSettings dialog(siteSettings, this);
+    // Check Server tries the site as typed, before anything is saved.
+    TfrmSettings dialog(siteSettings, this,
+                        [this](const SiteAccess& site) { ShowServerCheck(site); });
     dialog.exec();
     // Whichever button closed it, the settings are saved, and the next request goes where
     // they now say.

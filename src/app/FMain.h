@@ -130,6 +130,8 @@ class TfrmMain : public QWidget {
                                   PictureIcon icon, Handler handler);
     void PlacePictureButtons();
     void ShowClientBusy(bool busy);
+    // Checks `site` in the server check's window, over whichever window the owner is using.
+    void ShowServerCheck(const SiteAccess& site);
     void OpenLinkTarget(const QLabel* label);
     template <class Sender, class Signal>
     void Wire(Sender* sender, Signal signal, Handler handler);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr std::int32_t kDefaultWidth = 500;
+constexpr int kDesignWidth = 409;
 
 QLineEdit* Box(QWidget* parent, const char* name, const std::string& value) {
     auto* box = new QLineEdit(ToQ(value), parent);
@@ -33,11 +34,10 @@ AdsWidthParts ReadAdsWidth(const std::string& adswidth) {
     return {ParseInt32(rest).value_or(kDefaultWidth), adswidth.find('%') != std::string::npos};
 }
 
-TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent)
-    : QDialog(parent, kTitleOnlyDialog), settings_(settings) {
+TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecker checkServer)
+    : QDialog(parent, kTitleOnlyDialog), settings_(settings), checkServer_(std::move(checkServer)) {
     setObjectName("frmSettings");
     setWindowTitle("Settings");
-    setFixedSize(409, 233);
 
     edtSite = Box(this, "edtSite", settings.webserver);
     edtHostname = Box(this, "edtHostname", settings.dbhostname);
@@ -60,6 +60,12 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent)
     btnCancel->setObjectName("btnCancel");
     connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSettings::btnCancelClick);
+    btnCheckServer = new QPushButton("Check Server", this);
+    btnCheckServer->setObjectName("btnCheckServer");
+    btnCheckServer->setAutoDefault(false);
+    btnCheckServer->setVisible(static_cast<bool>(checkServer_));
+    connect(btnCheckServer, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnCheckServerClick(); }); });
 
     auto* widthRow = new QHBoxLayout;
     widthRow->addWidget(edtAdsWidth);
@@ -72,7 +78,11 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent)
     form->addRow("Database User:", edtUsername);
     form->addRow("User Password:", edtPassword);
     form->addRow("Ads Width:", widthRow);
-    form->addRow(CentredButtons({btnOk, btnCancel}));
+    form->addRow(CentredButtons({btnOk, btnCancel, btnCheckServer}));
+    // At least the width it was designed for, wider where the owner's font needs it, and as
+    // high as its rows need; the owner may widen it for a long site URL.
+    setMinimumWidth(kDesignWidth);
+    setFixedHeight(sizeHint().height());
     CenterOnScreen(*this);
 }
 
@@ -94,3 +104,10 @@ void TfrmSettings::btnOkClick() {
 }
 
 void TfrmSettings::btnCancelClick() { reject(); }
+
+void TfrmSettings::btnCheckServerClick() {
+    // The site as typed, to try it before Ok; the key is the one the uploaded script holds.
+    SiteSettings typed = settings_;
+    typed.webserver = FromQ(edtSite->text());
+    checkServer_(SiteAccessOf(typed));
+}

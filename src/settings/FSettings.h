@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "SiteSettings.h"
@@ -23,17 +24,22 @@ AdsWidthParts ReadAdsWidth(const std::string& adswidth);
 // The settings dialog: the site URL, the MySQL values and the ad width. Ok writes the server
 // settings script beside the program and only then stores the values in `settings`; when
 // the script cannot be written the error is reported, the dialog stays open and `settings`
-// keeps its values. Cancel changes nothing.
+// keeps its values. Cancel changes nothing. Check Server, shown only when the dialog is given
+// a way to check, checks the site URL as typed, with the stored owner key, and saves nothing.
 class TfrmSettings : public QDialog {
     Q_OBJECT
   public:
-    TfrmSettings(SiteSettings& settings, QWidget* parent = nullptr);
+    using ServerChecker = std::function<void(const SiteAccess& site)>;
+
+    TfrmSettings(SiteSettings& settings, QWidget* parent = nullptr, ServerChecker checkServer = {});
 
     void btnOkClick();
     void btnCancelClick();
+    void btnCheckServerClick();
 
   private:
     SiteSettings& settings_;
+    ServerChecker checkServer_;
     QLineEdit* edtSite;
     QLineEdit* edtHostname;
     QLineEdit* edtDatabase;
@@ -43,4 +49,5 @@ class TfrmSettings : public QDialog {
     QComboBox* cbxAdsUnits;
     QPushButton* btnOk;
     QPushButton* btnCancel;
+    QPushButton* btnCheckServer;
 };

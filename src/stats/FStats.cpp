@@ -115,7 +115,7 @@ void TfrmStats::Load() {
             ShowSeries(counts.series);
             break;
         case DailyCountsReply::Outcome::kFailed:
-            messages_.Warning(service_.FailureMessage(kLoadFailed));
+            messages_.ServerFailure(service_.FailureMessage(kLoadFailed));
             break;
         case DailyCountsReply::Outcome::kNoStatistics:
             messages_.Warning(kNoStatistics);

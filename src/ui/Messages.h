@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The message box through which every window shows its messages.
@@ -13,6 +14,18 @@ class Messages {
     virtual void Information(const std::string& text) = 0;
     // An information box with OK and Cancel; true only when the user chose OK.
     virtual bool Confirm(const std::string& text) = 0;
+
+    // The warning that a request to the owner's site failed. Where the program can check the
+    // site, the box offers that check as well, since the usual message can only guess which
+    // part of the site is at fault.
+    virtual void ServerFailure(const std::string& text) { Warning(text); }
+
+    // What ServerFailure offers to run; empty, the default, offers nothing.
+    void SetServerCheck(std::function<void()> check) { serverCheck_ = std::move(check); }
+    const std::function<void()>& ServerCheck() const { return serverCheck_; }
+
+  private:
+    std::function<void()> serverCheck_;
 };
 
 // Modal Qt message boxes.
@@ -22,4 +35,7 @@ class QtMessages : public Messages {
     bool Question(const std::string& text) override;
     void Information(const std::string& text) override;
     bool Confirm(const std::string& text) override;
+    // A warning with OK and, when a check is set, "Check Server", which runs the check once
+    // the box has closed.
+    void ServerFailure(const std::string& text) override;
 };

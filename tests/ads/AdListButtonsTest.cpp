@@ -156,9 +156,9 @@ TEST_F(AdListButtonsTest, FailedDeleteWarnsAndKeepsTheList) {
     DeleteSelectedAds(list, service, messages);
     DeleteAllAds(list, service, messages);
     EXPECT_EQ(Texts(), (std::vector<std::string>{std::string("question: ") + kDeleteQuestion,
-                                                 std::string("warning: ") + kDeleteTrouble,
+                                                 std::string("failure: ") + kDeleteTrouble,
                                                  std::string("question: ") + kDeleteAllQuestion,
-                                                 std::string("warning: ") + kDeleteTrouble}));
+                                                 std::string("failure: ") + kDeleteTrouble}));
     EXPECT_EQ(server.RequestCount(), 2u);  // no reload
     EXPECT_EQ(list.rowCount(), 2);
     EXPECT_TRUE(Checked(0));
@@ -188,7 +188,7 @@ TEST_F(AdListButtonsTest, RefreshWarnsOnlyWhenTheLoadFails) {
     server.PushBody("no marker here");
     server.PushBody(ListReply({"6"}) + "^\"7\",\"short\"^OK");
     for (int i = 0; i < 3; ++i) RefreshAdList(list, service, messages);
-    EXPECT_EQ(Texts(), std::vector<std::string>(3, std::string("warning: ") + kLoadTrouble));
+    EXPECT_EQ(Texts(), std::vector<std::string>(3, std::string("failure: ") + kLoadTrouble));
     // The short record left the rows before it and its own incomplete row.
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.HiddenId(0), "6");
@@ -206,7 +206,7 @@ TEST_F(AdListButtonsTest, DisconnectingDuringARefreshFailsTheLoad) {
     clock.start();
     RefreshAdList(list, service, messages);
     EXPECT_LT(clock.elapsed(), 2000) << "the read time-out ended it, not Disconnect";
-    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("warning: ") + kLoadTrouble});
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("failure: ") + kLoadTrouble});
     EXPECT_EQ(list.rowCount(), 1);
 }
 

@@ -114,12 +114,12 @@ TEST_F(PictureUpload, EachAnswerOfTheServerFillsTheBoxOrSaysWhy) {
         {"a stranger's key",
          {{403, "Forbidden", {}, "BAD SIGNATURE"}},
          {},
-         {"warning:Your server refused the request: the owner key"},
+         {"failure:Your server refused the request: the owner key"},
          false},
         {"a broken server",
          {{500, "Server Error", {}, "SERVER ERROR"}},
          {},
-         {"warning:There is a trouble uploading this picture"},
+         {"failure:There is a trouble uploading this picture"},
          false},
     };
     const QString path = Write("my photo \xC3\xA9.png", png);

@@ -373,6 +373,28 @@ TEST_F(MainWindow, CodeToInsertShowsTheSnippetsOfTheSiteUrlTypedInSettings) {
     EXPECT_EQ(shown["memAd"], lines(DisplaySnippet(site)));
 }
 
+// A failed request's box offers the check of the saved site, over the main window, for as
+// long as the window lives.
+TEST_F(MainWindow, AFailureOffersTheServerCheckWhileTheWindowLives) {
+    QString over;
+    {
+        auto w = Open();
+        ASSERT_TRUE(messages_.ServerCheck());
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* check = QApplication::activeModalWidget();
+            if (!check || !check->findChild<QPushButton*>("btnClose")->isEnabled()) return;
+            over = check->parentWidget()->objectName();
+            check->close();
+        });
+        poll.start(10);
+        const ModalDeadline deadline;
+        messages_.ServerCheck()();
+    }
+    EXPECT_EQ(over, "frmMain");
+    EXPECT_FALSE(messages_.ServerCheck());
+}
+
 TEST(Centering, RoundsEachHalfTowardZero) {
     EXPECT_EQ(CenteredOffset(921, 468), 460 - 234);
     EXPECT_EQ(CenteredOffset(65, 60), 32 - 30);

@@ -144,6 +144,32 @@ TEST_F(FSettingsDialog, TheOwnerKeyIsMadeOnceAndKeptInFilesOnlyTheOwnerReads) {
     EXPECT_NE(settings.ownerkey, keys[0]);
 }
 
+// Check Server tries the site as typed, signed with the key the uploaded script holds, and
+// keeps nothing: the settings and the files stay as they were.
+TEST_F(FSettingsDialog, CheckServerTriesTheTypedSiteAndKeepsNothing) {
+    settings.actionsscript = "qlspactions.php";
+    settings.ownerkey = std::string(64, 'c');
+    std::vector<SiteAccess> checked;
+    TfrmSettings dialog(settings, nullptr,
+                        [&](const SiteAccess& site) { checked.push_back(site); });
+    dialog.show();
+    Find<QLineEdit>(dialog, "edtSite")->setText("http://typed.test/ads");
+    Find<QLineEdit>(dialog, "edtPassword")->setText("typed");
+    Find<QPushButton>(dialog, "btnCheckServer")->click();
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0].webserver, "http://typed.test/ads");
+    EXPECT_EQ(checked[0].actionsscript, "qlspactions.php");
+    EXPECT_EQ(checked[0].ownerkey, settings.ownerkey);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(settings.webserver, "http://old");
+    EXPECT_EQ(settings.dbpassword, "");
+    for (const char* file : {kServerScriptFile, kSiteSettingsFile}) EXPECT_FALSE(dir.Exists(file));
+    // Without a way to check, there is no button for it.
+    TfrmSettings plain(settings);
+    plain.show();
+    EXPECT_FALSE(Find<QPushButton>(plain, "btnCheckServer")->isVisible());
+}
+
 TEST_F(FSettingsDialog, ARefusedWriteIsReportedAndChangesNothing) {
     // A folder where the script should go: the file cannot be replaced.
     ASSERT_TRUE(QDir().mkpath(ToQ(dir.Path(kServerScriptFile))));

@@ -11,7 +11,9 @@
 class MessageRecorder : public Messages {
   public:
     struct Shown {
-        std::string kind;  // "warning", "question", "confirm" or "information"
+        // "warning", "failure" (a request to the site failed), "question", "confirm" or
+        // "information"
+        std::string kind;
         std::string text;
     };
 
@@ -19,6 +21,7 @@ class MessageRecorder : public Messages {
     bool Question(const std::string& text) override { return Answer("question", text); }
     bool Confirm(const std::string& text) override { return Answer("confirm", text); }
     void Information(const std::string& text) override { shown.push_back({"information", text}); }
+    void ServerFailure(const std::string& text) override { shown.push_back({"failure", text}); }
 
     // Each message shown as "kind:text", in order.
     std::vector<std::string> KindsAndTexts() const {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -45,6 +47,42 @@ TEST(Messages, EveryBoxShowsItsTextAsPlainTextCutShort) {
                 EXPECT_TRUE(shown.endsWith(" more bytes not shown)"));
             }
         }
+    }
+}
+
+// A failure offers the check only when there is one to run, and runs it only when chosen,
+// after the box has closed.
+TEST(Messages, AServerFailureOffersTheCheckAndRunsItOnceChosen) {
+    const struct {
+        bool withCheck;
+        const char* press;  // a button's caption, or "Escape"
+        int buttons;
+        int runs;
+    } cases[] = {{true, "Check Server", 2, 1}, {true, "Escape", 2, 0}, {false, "OK", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        QtMessages messages;
+        std::vector<bool> boxOpenAtRun;
+        if (c.withCheck)
+            messages.SetServerCheck(
+                [&] { boxOpenAtRun.push_back(QApplication::activeModalWidget() != nullptr); });
+        int buttons = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (!box || !box->isVisible()) continue;
+                buttons = static_cast<int>(box->buttons().size());
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text().remove('&') == c.press) button->click();
+                if (QString(c.press) == "Escape") QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        poll.start(10);
+        const ModalDeadline deadline;
+        messages.ServerFailure("There is a trouble loading polls.");
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(boxOpenAtRun, std::vector<bool>(c.runs, false));
     }
 }
 

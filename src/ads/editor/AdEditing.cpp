@@ -32,7 +32,7 @@ void EditPictureAd(const QTreeView& lvwItems, AdListModel& list, AdService& serv
     if (!service.FetchAd(id, record)) {
         // A failed fetch says nothing, as the list's own failures do, unless the server
         // refused the owner or a host answered for it: that needs the owner's hand.
-        if (service.ServerRefused()) messages.Warning(service.FailureMessage(""));
+        if (service.ServerRefused()) messages.ServerFailure(service.FailureMessage(""));
         return;
     }
     const std::variant<FetchedAd, UnreadableAd> read = ReadFetchedAd(record);

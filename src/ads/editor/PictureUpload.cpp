@@ -67,7 +67,7 @@ bool SendPicture(AdService& service, Messages& messages, const PictureFile& pict
         case AdService::Upload::kFailed:
             break;
     }
-    messages.Warning(service.FailureMessage(
+    messages.ServerFailure(service.FailureMessage(
         "There is a trouble uploading this picture, please check your settings and your "
         "internet connection."));
     return false;

@@ -15,7 +15,7 @@ void Delete(AdListModel& lvwItems, AdService& service, Messages& messages, const
     if (service.DeleteAds(ids))
         service.LoadAdList(lvwItems);
     else
-        messages.Warning(service.FailureMessage(
+        messages.ServerFailure(service.FailureMessage(
             "There is a trouble deleting ads, please check your settings and your internet "
             "connection."));
 }
@@ -41,7 +41,7 @@ void DeleteAllAds(AdListModel& lvwItems, AdService& service, Messages& messages)
 
 void RefreshAdList(AdListModel& lvwItems, AdService& service, Messages& messages) {
     if (!service.LoadAdList(lvwItems))
-        messages.Warning(service.FailureMessage(
+        messages.ServerFailure(service.FailureMessage(
             "There is a trouble loading polls, please check your settings and your internet "
             "connection."));
 }

@@ -35,7 +35,9 @@ php "$top/server/demo/seed.php" "$site"
 # shellcheck disable=SC2016 # PHP code, not shell
 port=$(php -r '$s = stream_socket_server("tcp://127.0.0.1:0");
   echo parse_url("tcp://" . stream_socket_get_name($s, false), PHP_URL_PORT);')
-php -S "127.0.0.1:$port" -t "$site" </dev/null >"$demo/server.log" 2>&1 &
+# A few workers, as a host has: a page that asks the scripts over HTTP, and the server check
+# that tries it, wait for a second request to the same server.
+PHP_CLI_SERVER_WORKERS=4 php -S "127.0.0.1:$port" -t "$site" </dev/null >"$demo/server.log" 2>&1 &
 server=$!
 stop_server() {
   kill "$server" 2>/dev/null || return 0

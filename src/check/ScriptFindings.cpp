@@ -119,9 +119,27 @@ void ReadPageCode(CheckParts& parts, const ServerCheckReply& reply) {
               "Upload every script that came with this program, qlsppage.php with them.");
 }
 
+// The actions this program posts that the scripts do not list, joined by ", ".
+std::string UnknownActions(const std::string& known) {
+    const std::string listed = "," + known + ",";
+    std::string missing;
+    for (const char* action :
+         {kActionCheck, kActionAdd, kActionEdit, kActionDelete, kActionList, kActionUploadPicture,
+          kActionDailyCounts, kActionServerCheck, kActionFetch})
+        if (listed.find("," + std::string(action) + ",") == std::string::npos)
+            missing += (missing.empty() ? "" : ", ") + std::string(action);
+    return missing;
+}
+
 void ReadVersion(CheckParts& parts, const ServerCheckReply& reply) {
     const std::optional<long long> version = reply.Number("version");
     const std::string mine = std::to_string(kScriptsVersion);
+    const std::string unknown = UnknownActions(reply.Part("actions").value_or(""));
+    if (version >= kScriptsVersion && !unknown.empty())
+        return parts.Set(
+            Part::kVersion, State::kFailed,
+            "The scripts on your server do not know this program's actions " + unknown + ".",
+            kUploadScripts);
     if (version == kScriptsVersion)
         return parts.Set(Part::kVersion, State::kPassed, "The scripts are version " + mine + ".");
     if (version && *version > kScriptsVersion)
@@ -131,8 +149,7 @@ void ReadVersion(CheckParts& parts, const ServerCheckReply& reply) {
                          "Update this program.");
     parts.Set(Part::kVersion, State::kFailed,
               "The scripts on your server are older than this program's (version " + mine + ").",
-              "Upload the scripts that came with this program to your server, next to "
-              "qlspactions.php, replacing the old ones.");
+              kUploadScripts);
 }
 
 }  // namespace

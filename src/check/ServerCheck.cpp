@@ -24,9 +24,6 @@ constexpr int kReadTimeoutMs = 30000;
 // A reply of the scripts' check is a few hundred bytes; a host's page may be anything.
 constexpr size_t kMaxReplyBytes = 64 * 1024;
 
-constexpr char kUploadScripts[] =
-    "Upload the scripts that came with this program to your server, next to qlspactions.php, "
-    "replacing the old ones.";
 constexpr char kCheckSiteUrl[] =
     "Check the site URL in Settings, and this computer's connection to the internet.";
 
@@ -71,6 +68,7 @@ class Checker {
         const std::string url = ActionsUrl(site_.webserver, site_.actionsscript);
         const std::optional<std::string> reply = client_.Get(url, false);
         const HttpFailure& failure = client_.LastFailure();
+        if (client_.GivenUp()) return false;
         if (!reply && failure.status == 0) {
             const std::string why = failure.reason.empty()
                                         ? "No connection could be made with the site."
@@ -99,8 +97,9 @@ class Checker {
     bool Redirected(const std::string& location) {
         if (IsSecureTwin(ActionsUrl(site_.webserver, site_.actionsscript), location)) {
             parts_.Set(Part::kAnswers, State::kWarning,
-                       "The site sends http:// requests on to https://, so that each of the "
-                       "program's requests goes twice and the page code finds no ad.",
+                       "The site sends http:// requests on to " + location +
+                           ", so that each of the program's requests goes twice and the page "
+                           "code that asks over HTTP finds no ad.",
                        "Type the site URL with https:// in Settings.");
             return true;
         }
@@ -121,6 +120,7 @@ class Checker {
             return false;
         }
         const std::optional<std::string> reply = service_.ServerCheck(site_.webserver, "");
+        if (client_.GivenUp()) return false;
         if (!reply) return ScriptsRefused();
         const std::optional<ServerCheckReply> read = ReadServerCheckReply(*reply);
         if (!read) {

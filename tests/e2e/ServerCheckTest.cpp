@@ -157,6 +157,20 @@ TEST_P(ServerCheck, ASoundSitePassesAndPermissionsShowOnTheirOwnLines) {
                       .size(),
                   0);
     }
+    {
+        SCOPED_TRACE("a settings script broken where it holds the password");
+        AdSite site(GetParam());
+        const SiteSettings settings = Uploaded(site);
+        site.Upload("<?php\n$password = 'x' 'hunter2-secret';\n");
+        ExpectLines(Check(SiteAccessOf(settings)),
+                    {{Part::kSettings, State::kFailed, "damaged or incomplete"}}, Part::kKey);
+        // The log names the cause, never the file's text.
+        const std::string logs = site.ServerLogs();
+        EXPECT_NE(logs.find("refused with BROKEN SETTINGS: ParseError on line 2"),
+                  std::string::npos)
+            << logs;
+        EXPECT_EQ(logs.find("hunter2"), std::string::npos) << logs;
+    }
     if (geteuid() != 0) GTEST_SKIP() << "the web server runs as the test's own user";
     {
         SCOPED_TRACE("a settings file only its owner may read");

@@ -120,7 +120,7 @@ function qlsp_check_page_http(string $site): string
     }
     $curl = curl_init($site . '/qlspgetid.php');
     curl_setopt_array($curl, [CURLOPT_NOBODY => true, CURLOPT_CONNECTTIMEOUT_MS => 2000,
-        CURLOPT_TIMEOUT_MS => 3000, CURLOPT_PROTOCOLS => CURLPROTO_HTTP | CURLPROTO_HTTPS]);
+        CURLOPT_TIMEOUT_MS => 3000]);
     $answered = curl_exec($curl) !== false;
     $errno = curl_errno($curl);
     $status = (int)curl_getinfo($curl, CURLINFO_RESPONSE_CODE);

@@ -46,7 +46,8 @@ void ReadSettings(CheckParts& parts, const ServerCheckReply& reply) {
 
 void ReadClock(CheckParts& parts, const ServerCheckReply& reply, std::int64_t localNow) {
     const std::optional<long long> server = reply.Number("server_time");
-    if (!server) return;
+    // A time past the year 36,000 is no clock's, and would overflow the difference.
+    if (!server || *server < 0 || *server > (1LL << 40)) return;
     const long long apart = std::llabs(*server - localNow);
     if (apart <= kClockSlackSeconds)
         return parts.Set(

@@ -36,6 +36,9 @@ const QLSP_FIELD_PICTURE_DATA = 'picture_data';
 const QLSP_FIELD_REPLACE = 'replace';
 const QLSP_FIELD_FIRST_DAY = 'first_day';
 const QLSP_FIELD_LAST_DAY = 'last_day';
+// Asks the daily counts for the filtered impressions and clicks too: "1". Scripts older than
+// the filtering ignore it and answer without them.
+const QLSP_FIELD_WITH_FILTERED = 'with_filtered';
 // The server check's fields: the site's address as the owner typed it, whose page code the
 // server tries, and the name of the check's own picture to remove, or empty.
 const QLSP_FIELD_CHECK_SITE = 'check_site';

@@ -51,6 +51,9 @@ inline constexpr char kFieldPictureData[] = "picture_data";
 inline constexpr char kFieldReplace[] = "replace";
 inline constexpr char kFieldFirstDay[] = "first_day";
 inline constexpr char kFieldLastDay[] = "last_day";
+// Asks the daily counts for the filtered impressions and clicks too: "1". Scripts older than
+// the filtering ignore it and answer without them.
+inline constexpr char kFieldWithFiltered[] = "with_filtered";
 // The server check's fields: the site's address as the owner typed it, whose page code the
 // server tries, and the name of the check's own picture to remove, or empty.
 inline constexpr char kFieldCheckSite[] = "check_site";

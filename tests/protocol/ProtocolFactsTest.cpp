@@ -47,6 +47,7 @@ TEST(ProtocolFacts, TheScriptsHoldTheClientsFactsAndNoOthers) {
         {"QLSP_FIELD_REPLACE", Text(kFieldReplace)},
         {"QLSP_FIELD_FIRST_DAY", Text(kFieldFirstDay)},
         {"QLSP_FIELD_LAST_DAY", Text(kFieldLastDay)},
+        {"QLSP_FIELD_WITH_FILTERED", Text(kFieldWithFiltered)},
         {"QLSP_FIELD_CHECK_SITE", Text(kFieldCheckSite)},
         {"QLSP_FIELD_CHECK_REMOVE", Text(kFieldCheckRemove)},
         {"QLSP_CHECK_PICTURE_PREFIX", Text(kCheckPicturePrefix)},

@@ -106,10 +106,11 @@ function qlsp_pictures_guarded(): bool
     return is_file($file) && is_readable($file) && file_get_contents($file) === QLSP_PICTURES_HTACCESS;
 }
 
-// Whether this server reaches and trusts the next ad's script at the site's address, as the
-// page code that asks over HTTP does: a HEAD request, which counts nothing, with the page
-// code's time limits. QLSP_OK, "NO CURL", "UNREACHABLE" and the kind of failure, "STATUS"
-// and the status, or "NOT THE SCRIPTS" for a page answered in their place.
+// Whether this server reaches and trusts its own scripts at the site's address, as the page
+// code that asks over HTTP does, with the page code's time limits: a HEAD request of the
+// actions script, which answers it as a plain GET and counts nothing. QLSP_OK, "NO CURL",
+// "UNREACHABLE" and the kind of failure, "STATUS" and the status, or "NOT THE SCRIPTS" for a
+// page answered in their place.
 function qlsp_check_page_http(string $site): string
 {
     if (preg_match('~\Ahttps?://~i', $site) !== 1) {
@@ -118,7 +119,7 @@ function qlsp_check_page_http(string $site): string
     if (!function_exists('curl_init')) {
         return 'NO CURL';
     }
-    $curl = curl_init($site . '/qlspgetid.php');
+    $curl = curl_init($site . '/qlspactions.php');
     curl_setopt_array($curl, [CURLOPT_NOBODY => true, CURLOPT_CONNECTTIMEOUT_MS => 2000,
         CURLOPT_TIMEOUT_MS => 3000]);
     $answered = curl_exec($curl) !== false;

@@ -232,6 +232,14 @@ function qlsp_migrations(PDO $db): array
             . 'impressions BIGINT NOT NULL DEFAULT 0, clicks BIGINT NOT NULL DEFAULT 0, '
             . 'PRIMARY KEY (day, ad_id))',
             'CREATE INDEX qlsp_daily_ad ON qlsp_daily (ad_id, day)'],
+        // What was served but not counted as a person's view or click: robots, prefetches,
+        // clicks without a sound token.
+        5 => ['ALTER TABLE qlsp_daily ADD COLUMN filtered_impressions BIGINT NOT NULL DEFAULT 0',
+            'ALTER TABLE qlsp_daily ADD COLUMN filtered_clicks BIGINT NOT NULL DEFAULT 0'],
+        // The click tokens spent, kept while a token could still pass.
+        6 => ['CREATE TABLE qlsp_click_tokens (token CHAR(16) NOT NULL PRIMARY KEY, '
+            . 'seen BIGINT NOT NULL)',
+            'CREATE INDEX qlsp_click_tokens_seen ON qlsp_click_tokens (seen)'],
     ];
 }
 
@@ -262,26 +270,57 @@ function qlsp_migrate(PDO $db, ?int $upTo = null): void
     }
 }
 
-// Counts a visitor's impression or click (`$column` names which) into the ad's totals and its
-// day's, in one transaction: each count is a single statement, so visitors arriving together
-// each add their own, and the two never disagree. Only an active ad is counted, checked in the
-// same statement that counts, so an ad the owner disables or deletes meanwhile gains nothing,
-// not even a day of its own; false when nothing was counted.
-function qlsp_count_visit(PDO $db, int $id, string $column): bool
+// Counts a visitor's impression or click (`$column` names which): a person's into the ad's
+// totals and its day's, in one transaction, anyone else's (see qlsp_visitor_is_person) into
+// the day's filtered count alone. Each count is a single statement, so visitors arriving
+// together each add their own, and the totals never disagree with the days. Only an active ad
+// is counted, checked in the same statement that counts, so an ad the owner disables or
+// deletes meanwhile gains nothing, not even a day of its own; false when nothing was counted.
+function qlsp_count_visit(PDO $db, int $id, string $column, bool $person): bool
+{
+    return qlsp_with_retries(fn(): bool => qlsp_count_visit_once($db, $id, $column, $person));
+}
+
+// Runs `$transaction` again when the database gave it up to break a deadlock with another
+// visitor's (InnoDB does, with SQLSTATE 40001), a few times at most, so that no visit is lost
+// to a crowd. SQLite takes its lock first and never gives up a transaction so.
+function qlsp_with_retries(callable $transaction): mixed
+{
+    for ($attempt = 1;; ++$attempt) {
+        try {
+            return $transaction();
+        } catch (PDOException $error) {
+            if ($error->getCode() !== '40001' || $attempt === 5) {
+                throw $error;
+            }
+            usleep(random_int(1000, 10000) * $attempt);
+        }
+    }
+}
+
+function qlsp_count_visit_once(PDO $db, int $id, string $column, bool $person): bool
 {
     $sqlite = qlsp_is_sqlite($db);
+    $day = $person ? $column : "filtered_$column";
+    $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $day = $day + 1"
+        : "ON DUPLICATE KEY UPDATE $day = $day + 1";
     // SQLite takes the write lock at once, so a second visitor waits for it instead of failing.
     $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
     try {
-        $count = $db->prepare("UPDATE qlsp_ads SET ad_$column = ad_$column + 1 "
-            . 'WHERE ad_id = ? AND ad_enable = 1');
-        $count->execute([$id]);
-        $counted = $count->rowCount() === 1;
-        if ($counted) {
-            $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $column = $column + 1"
-                : "ON DUPLICATE KEY UPDATE $column = $column + 1";
-            $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $column) VALUES (?, ?, 1) $add")
-                ->execute([date('Y-m-d'), $id]);
+        if ($person) {
+            $count = $db->prepare("UPDATE qlsp_ads SET ad_$column = ad_$column + 1 "
+                . 'WHERE ad_id = ? AND ad_enable = 1');
+            $count->execute([$id]);
+            $counted = $count->rowCount() === 1;
+            if ($counted) {
+                $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $day) VALUES (?, ?, 1) $add")
+                    ->execute([date('Y-m-d'), $id]);
+            }
+        } else {
+            $count = $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $day) SELECT ?, ad_id, 1 "
+                . "FROM qlsp_ads WHERE ad_id = ? AND ad_enable = 1 $add");
+            $count->execute([date('Y-m-d'), $id]);
+            $counted = $count->rowCount() > 0;
         }
         $sqlite ? $db->exec('COMMIT') : $db->commit();
         return $counted;
@@ -289,13 +328,6 @@ function qlsp_count_visit(PDO $db, int $id, string $column): bool
         $sqlite ? $db->exec('ROLLBACK') : $db->rollBack();
         throw $error;
     }
-}
-
-// Whether this request is a visit to count: a HEAD request (a link checker, a mail program
-// looking at a link before anyone clicks it) gets the same answer but counts nothing.
-function qlsp_request_counts(): bool
-{
-    return ($_SERVER['REQUEST_METHOD'] ?? 'GET') !== 'HEAD';
 }
 
 // A positive whole number as decimal digits, or null.

@@ -3,45 +3,47 @@
 // and that ad as an HTML fragment. qlspgetid.php and qlspshow.php answer with these over
 // HTTP. A page on the server that holds the scripts includes this file instead and calls
 // qlsp_page_ad_id() before its output and qlsp_page_show_ad() where the ad goes: no request,
-// so a busy server never waits on itself, and no failure here ever stops the page.
+// so a busy server never waits on itself, and no failure here ever stops the page. Nothing is
+// kept of the visitor, on the server or in a cookie.
 
 declare(strict_types=1);
 
 require_once __DIR__ . '/qlspcommon.php';
+require_once __DIR__ . '/qlspvisitor.php';
 
-// How long the visitor's cookie keeps the id of the ad seen last.
-const QLSP_LAST_AD_LIFE = 60 * 60 * 24 * 30;
-
-// The first active ad after `$last`, starting again from the first, with its impression
-// counted (unless the request is a HEAD, see qlsp_request_counts); 0 when no ad is active, or
-// when the one found was disabled or deleted before its impression could be counted.
-function qlsp_next_ad(PDO $db, int $last): int
+// An active ad picked at random, each as likely as the others, with its impression counted
+// (as a person's or as filtered, see qlsp_visitor_is_person); 0 when no ad is active, or when
+// the one picked was disabled or deleted before its impression could be counted. Without a
+// cookie nothing says which ad a visitor saw last: over successive pages a visitor sees the
+// active ads in no set order, each page's ad drawn anew.
+function qlsp_next_ad(PDO $db): int
 {
-    $next = $db->prepare('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 AND ad_id > ? '
-        . 'ORDER BY ad_id LIMIT 1');
-    $next->execute([$last]);
-    $id = $next->fetchColumn();
-    // An open result would keep SQLite's read going and make the write below wait in vain.
-    $next->closeCursor();
-    if ($id === false) {
-        $id = $db->query('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 ORDER BY ad_id LIMIT 1')
-            ->fetchColumn();
-    }
-    if ($id === false) {
+    $active = (int)$db->query('SELECT COUNT(*) FROM qlsp_ads WHERE ad_enable = 1')->fetchColumn();
+    if ($active === 0) {
         return 0;
     }
-    if (qlsp_request_counts() && !qlsp_count_visit($db, (int)$id, 'impressions')) {
+    $pick = $db->prepare('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 ORDER BY ad_id LIMIT 1 OFFSET ?');
+    $pick->bindValue(1, random_int(0, $active - 1), PDO::PARAM_INT);
+    $pick->execute();
+    $id = $pick->fetchColumn();
+    // An open result would keep SQLite's read going and make the write below wait in vain.
+    $pick->closeCursor();
+    if ($id === false || !qlsp_count_visit($db, (int)$id, 'impressions', qlsp_visitor_is_person())) {
         return 0;
     }
     return (int)$id;
 }
 
 // The ad's picture from "Pictures/", title, subtitle and text in a box as wide as the
-// settings say, its links going through the click script; `$base` is the scripts' folder as
-// a path from the host's root ("/ads"), so the links work on any page of the same host.
-function qlsp_ad_html(array $ad, string $adswidth, string $base): string
+// settings say, its links going through the click script with a token that lets the click
+// count (see qlsp_click_token); `$base` is the scripts' folder as a path from the host's root
+// ("/ads"), so the links work on any page of the same host.
+function qlsp_ad_html(array $ad, array $settings, string $base): string
 {
-    $click = qlsp_html($base . '/qlspclick.php?ad_id=' . (int)$ad['ad_id']);
+    $id = (int)$ad['ad_id'];
+    $adswidth = $settings['adswidth'];
+    $click = qlsp_html($base . '/qlspclick.php?ad_id=' . $id . '&' . QLSP_CLICK_TOKEN_KEY . '='
+        . qlsp_click_token($settings['ownerkey'], $id));
     $width = preg_match('/\A[0-9]{1,5}(px|%)\z/', $adswidth) === 1 ? 'width:' . $adswidth . ';' : '';
     $picture = (string)$ad['ad_picture'];
     $title = qlsp_html((string)$ad['ad_title']);
@@ -87,20 +89,10 @@ function qlsp_page_site(): array
     return $site;
 }
 
-// The id of the ad this visit shows, 0 for none, kept in the visitor's cookie for the next
-// visit. Called before the page's output, since the cookie is a header.
+// The id of the ad this visit shows, 0 for none.
 function qlsp_page_ad_id(): int
 {
-    return qlsp_page_guard(function (): int {
-        $id = qlsp_next_ad(qlsp_page_site()[1], qlsp_id($_COOKIE[QLSP_LAST_AD] ?? null) ?? 0);
-        if (headers_sent($file, $line)) {
-            error_log("qlsp: the visitor's last ad is not kept: the page's output began at "
-                . "$file:$line, before the header code");
-        } else {
-            setcookie(QLSP_LAST_AD, (string)$id, time() + QLSP_LAST_AD_LIFE);
-        }
-        return $id;
-    }, 0);
+    return qlsp_page_guard(fn(): int => qlsp_next_ad(qlsp_page_site()[1]), 0);
 }
 
 // Prints the ad `$id` for a page of the host whose folder `$folder`, a path from the host's
@@ -110,6 +102,6 @@ function qlsp_page_show_ad(int $id, string $folder): void
 {
     echo qlsp_page_guard(function () use ($id, $folder): string {
         [$settings, $db] = qlsp_page_site();
-        return qlsp_ad_html(qlsp_active_ad($db, $id), $settings['adswidth'], qlsp_folder_address($folder));
+        return qlsp_ad_html(qlsp_active_ad($db, $id), $settings, qlsp_folder_address($folder));
     }, '');
 }

@@ -24,9 +24,6 @@ const QLSP_FIELD_ACTION = 'action';
 const QLSP_FIELD_END = 'end';
 // Also the query key by which the display and click scripts take an ad's id.
 const QLSP_FIELD_AD_ID = 'ad_id';
-// The visitor's cookie that holds the id of the ad seen last, and the query key by which the
-// script that picks the next ad takes it.
-const QLSP_LAST_AD = 'lastadid';
 const QLSP_FIELD_AD_PICTURE = 'ad_picture';
 const QLSP_FIELD_AD_ENABLE = 'ad_enable';
 const QLSP_FIELD_AD_IMPRESSIONS = 'ad_impressions';

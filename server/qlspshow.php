@@ -11,6 +11,6 @@ require_once __DIR__ . '/qlsppage.php';
 qlsp_run(function (): void {
     $id = qlsp_query_ad_id();
     $settings = qlsp_settings();
-    echo qlsp_ad_html(qlsp_active_ad(qlsp_connect($settings), $id), $settings['adswidth'],
+    echo qlsp_ad_html(qlsp_active_ad(qlsp_connect($settings), $id), $settings,
         qlsp_script_folder());
 }, 'text/html; charset=UTF-8');

@@ -35,9 +35,6 @@ inline constexpr char kFieldAction[] = "action";
 inline constexpr char kFieldEnd[] = "end";
 // Also the query key by which the display script takes an ad's id.
 inline constexpr char kFieldAdId[] = "ad_id";
-// The visitor's cookie that holds the id of the ad seen last, and the query key by which the
-// next ad's script takes it.
-inline constexpr char kLastAd[] = "lastadid";
 inline constexpr char kFieldAdTitle[] = "ad_title";
 inline constexpr char kFieldAdSubtitle[] = "ad_subtitle";
 inline constexpr char kFieldAdUrl[] = "ad_url";

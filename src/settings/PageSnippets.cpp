@@ -8,7 +8,6 @@
 #include "Text.h"
 
 using protocol::kDisplayScript;
-using protocol::kLastAd;
 using protocol::kNextAdScript;
 using protocol::kPageScript;
 
@@ -21,8 +20,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
 }
 
 std::string Quoted(const std::string& text) { return "\"" + PhpDoubleQuoted(text) + "\""; }
-
-std::string Cookie() { return std::string("$_COOKIE[\"") + kLastAd + "\"]"; }
 
 }  // namespace
 
@@ -66,7 +63,9 @@ std::string IncludeDisplaySnippet(const std::string& webserver) {
 
 std::string HeaderSnippet(const std::string& webserver) {
     // The fetch is a function, defined once however often the snippet is pasted, so that its
-    // variables never meet the page's own.
+    // variables never meet the page's own. It passes on the visitor's user agent and prefetch
+    // headers, by which the scripts tell people from robots; line breaks, which would start
+    // headers of their own, are dropped.
     return Lines({
         "<?php",
         "if (!function_exists(\"qlsp_fetch\")) {",
@@ -75,9 +74,18 @@ std::string HeaderSnippet(const std::string& webserver) {
         "            error_log(\"qlsp: no ad on this page: PHP's curl extension is missing\");",
         "            return false;",
         "        }",
+        "        $headers = array();",
+        "        foreach (array(\"User-Agent\", \"Purpose\", \"Sec-Purpose\", \"X-Purpose\", "
+        "\"X-Moz\") as $name) {",
+        "            $key = \"HTTP_\" . strtoupper(str_replace(\"-\", \"_\", $name));",
+        "            if (isset($_SERVER[$key]) && is_string($_SERVER[$key]))",
+        "                $headers[] = $name . \": \" . str_replace(array(\"\\r\", \"\\n\"), \"\", "
+        "$_SERVER[$key]);",
+        "        }",
         "        $curl = curl_init($url);",
         "        curl_setopt_array($curl, array(CURLOPT_RETURNTRANSFER => true,",
-        "            CURLOPT_CONNECTTIMEOUT_MS => 2000, CURLOPT_TIMEOUT_MS => 3000));",
+        "            CURLOPT_CONNECTTIMEOUT_MS => 2000, CURLOPT_TIMEOUT_MS => 3000,",
+        "            CURLOPT_HTTPHEADER => $headers));",
         "        $answer = curl_exec($curl);",
         "        $status = curl_getinfo($curl, CURLINFO_RESPONSE_CODE);",
         "        $why = $answer === false ? curl_error($curl) : \"status $status\";",
@@ -88,15 +96,8 @@ std::string HeaderSnippet(const std::string& webserver) {
         "        return false;",
         "    }",
         "}",
-        "$qlsp_ad_id = 0;",
-        "$qlsp_answer = qlsp_fetch(" +
-            Quoted(webserver + "/" + kNextAdScript + "?" + kLastAd + "=") + " . (isset(" +
-            Cookie() + ") ? (int)" + Cookie() + " : 0));",
-        "if ($qlsp_answer !== false) {",
-        "    $qlsp_ad_id = (int)$qlsp_answer;",
-        "    setcookie(\"" + std::string(kLastAd) +
-            "\", \"$qlsp_ad_id\", time() + 60 * 60 * 24 * 30);",
-        "}",
+        "$qlsp_answer = qlsp_fetch(" + Quoted(webserver + "/" + kNextAdScript) + ");",
+        "$qlsp_ad_id = $qlsp_answer !== false ? (int)$qlsp_answer : 0;",
         "?>",
     });
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 // The PHP snippets that put an ad on a page of the owner's site, each line ended by CR LF:
-// a header snippet that goes before the page's output, picks the ad and keeps its id in the
-// visitor's cookie "lastadid", and a display snippet that prints the ad where it stands.
+// a header snippet that goes before the page's output and picks the ad, and a display snippet
+// that prints the ad where it stands. Neither sets a cookie or keeps anything of the visitor.
 // Neither ever stops the page: what keeps it from showing an ad goes to PHP's error log. Every
 // value from the settings stands as stored, escaped only so that PHP reads it as typed.
 
@@ -15,8 +15,9 @@ std::string IncludeHeaderSnippet(const std::string& webserver);
 std::string IncludeDisplaySnippet(const std::string& webserver);
 
 // For pages on another server: they ask the site URL's scripts over HTTP with PHP's curl,
-// waiting at most 2 s to connect and 3 s in all for each answer. The cookie and the answer
-// are read as whole numbers, and the display script's output is printed, never run.
+// waiting at most 2 s to connect and 3 s in all for each answer, with the visitor's user
+// agent and prefetch headers. The answer is read as a whole number, and the display script's
+// output is printed, never run.
 std::string HeaderSnippet(const std::string& webserver);
 std::string DisplaySnippet(const std::string& webserver);
 

@@ -18,6 +18,7 @@
 #include "OwnersPage.h"
 #include "Php.h"
 #include "Protocol.h"
+#include "ReplaceAll.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
 #include "TestDir.h"
@@ -43,12 +44,14 @@ QStringList CurlScript(const char* script, const std::string& url, int times) {
             QString::number(times)};
 }
 
-// A visitor who opens `url` `visits` times with a browser's cookies, and prints each reply's
-// body and status, each followed by "|"; a visit is given up after 20 s.
+// A visitor who opens `url` `visits` times with a browser's user agent and cookies, and
+// prints each reply's body and status, each followed by "|"; a visit is given up after 20 s.
 QStringList Visitor(const std::string& url, int visits) {
     return CurlScript(
         "$c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
-        "CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20]);"
+        "CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20, CURLOPT_USERAGENT => 'Mozilla/5.0 "
+        "(Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
+        "Safari/537.36']);"
         "for ($i = 0; $i < $argv[2]; ++$i)"
         "  echo curl_exec($c), '|', curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|';",
         url, visits);
@@ -62,7 +65,9 @@ QStringList Crowd(const std::string& url, int count) {
         "$m = curl_multi_init(); $all = [];"
         "for ($i = 0; $i < $argv[2]; ++$i) {"
         "  $c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true,"
-        "  CURLOPT_TIMEOUT => 25]); curl_multi_add_handle($m, $c); $all[] = $c; }"
+        "  CURLOPT_TIMEOUT => 25, CURLOPT_USERAGENT => 'Mozilla/5.0 (iPhone; CPU iPhone OS 18_1 "
+        "like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.1 Mobile/15E148 "
+        "Safari/604.1']); curl_multi_add_handle($m, $c); $all[] = $c; }"
         "do { curl_multi_exec($m, $running); curl_multi_select($m); } while ($running > 0);"
         "foreach ($all as $c)"
         "  echo curl_getinfo($c, CURLINFO_RESPONSE_CODE), '|', curl_multi_getcontent($c), '|';",
@@ -236,19 +241,19 @@ TEST_P(EndToEnd, TheOwnersRequestsPassWithItsClockAnHourOff) {
 }
 
 // A visitor's page made of both snippets, on the same server as the scripts, shows the ad,
-// counts its impression, and its link counts the click: the owner's list then shows the rate,
-// and the statistics the days' counts. Ten visitors arriving together all see the ad and
-// lose no count. Last of the cases, since a server that fails it is left busy.
+// counts its impression, and its link counts the click once: the owner's list then shows the
+// rate, and the statistics the days' counts. A click that no served ad's link made counts as
+// filtered. Ten visitors arriving together all see the ad and lose no count. Last of the
+// cases, since a server that fails it is left busy.
 TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
     ASSERT_EQ(service.AddAd(Ad("Shoes")), AdService::kDone);
     ASSERT_EQ(service.AddAd(Ad("Hidden", "0")), AdService::kDone);
     WriteOwnersPage(site.Path("page.php"), settings.webserver, Scripts::kOnThisServer);
     const std::string page = site.Url("/page.php");
 
-    // Two visits by one visitor, the second with the cookie the first set.
     const std::string visits = RunPhp(Visitor(page, 2));
     // The display script's links lead from the host's root, never from a Host a request names.
-    const std::string shown = "<a href=\"" + site.UrlPath() + "/qlspclick.php?ad_id=1\"";
+    const std::string shown = "<a href=\"" + site.UrlPath() + "/qlspclick.php?ad_id=1&amp;token=";
     EXPECT_NE(visits.find("<p>My page</p><div class=\"qlspad\" style=\"width:320px;"),
               std::string::npos)
         << visits;
@@ -257,8 +262,14 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
     EXPECT_NE(visits.find("src=\"" + site.UrlPath() + "/Pictures/Shoes.svg\""), std::string::npos);
     EXPECT_EQ(visits.find("Hidden"), std::string::npos);
 
-    const std::string click = RunPhp(Visitor(site.Url("/qlspclick.php?ad_id=1"), 1));
-    EXPECT_EQ(click.substr(click.size() - 5), "|302|") << click;
+    // The first page's link, followed twice, and a link of no page's.
+    const size_t query = visits.find(shown) + shown.find('?') + 1;
+    const std::string served =
+        ReplaceAll(visits.substr(query, visits.find('"', query) - query), "&amp;", "&");
+    for (const std::string& query : {served, served, std::string("ad_id=1")}) {
+        const std::string click = RunPhp(Visitor(site.Url("/qlspclick.php?" + query), 1));
+        EXPECT_EQ(click.substr(click.size() - 5), "|302|") << click;
+    }
     ASSERT_TRUE(service.LoadAdList(list));
     EXPECT_EQ(list.data(list.index(0, kColumnRate), Qt::DisplayRole).toString(), "50.00%");
 
@@ -319,7 +330,7 @@ TEST_P(EndToEndOnPhp, AnOlderSchemaIsMigratedInPlace) {
                              QString::fromStdString(site.Path("qlspcommon.php"))};
     EXPECT_EQ(RunPhp(php + QStringList{"add"}), "1");
     ASSERT_TRUE(service.LoadAdList(list));
-    EXPECT_EQ(RunPhp(php + QStringList{"read"}), "4");
+    EXPECT_EQ(RunPhp(php + QStringList{"read"}), "6");
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.data(list.index(0, kColumnTitle), Qt::DisplayRole).toString(), "Old");
 }

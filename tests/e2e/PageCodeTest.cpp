@@ -1,11 +1,13 @@
 // The page code for pages on the scripts' own server: a page that includes the scripts shows
-// the ads in turn, counts them and links them as the display script does, without a request
-// of its own; and whatever keeps it from an ad, the page still comes whole.
+// the active ads, counts people's views apart from robots', and links them as the display
+// script does, without a request of its own or a cookie; and whatever keeps it from an ad,
+// the page still comes whole.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <map>
 
 #include "AdService.h"
 #include "AdSite.h"
@@ -18,6 +20,7 @@
 #include "ServerScript.h"
 #include "SiteSettings.h"
 #include "TestPictures.h"
+#include "UUtils.h"
 
 namespace {
 
@@ -26,14 +29,19 @@ struct Visit {
     std::string body;
 };
 
-// `count` visits of `url` by one visitor, who sends back the cookies it was given.
-std::vector<Visit> Visits(const std::string& url, int count) {
+constexpr char kBrowser[] =
+    "Mozilla/5.0 (X11; Linux x86_64; rv:133.0) Gecko/20100101 Firefox/133.0";
+
+// `count` visits of `url` by one visitor with the user agent `agent`, who sends back the
+// cookies it was given.
+std::vector<Visit> Visits(const std::string& url, int count, const char* agent = kBrowser) {
     const std::string printed =
         RunPhp({"-d", "extension=curl", "-r",
                 "$c = curl_init($argv[1]); curl_setopt_array($c, [CURLOPT_RETURNTRANSFER => true, "
-                "CURLOPT_HEADER => true, CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20]);"
+                "CURLOPT_HEADER => true, CURLOPT_COOKIEFILE => '', CURLOPT_TIMEOUT => 20, "
+                "CURLOPT_USERAGENT => $argv[3]]);"
                 "for ($i = 0; $i < (int)$argv[2]; ++$i) echo curl_exec($c), \"\\0\";",
-                QString::fromStdString(url), QString::number(count)});
+                QString::fromStdString(url), QString::number(count), agent});
     std::vector<Visit> visits;
     for (size_t start = 0, end; (end = printed.find('\0', start)) != std::string::npos;
          start = end + 1) {
@@ -58,14 +66,12 @@ class PageCode : public ::testing::Test {
         service.SetSite(SiteAccessOf(settings));
         client.SetReadTimeout(30000);
     }
-    // The owner's page.php with the snippets for `siteUrl` around "<p>My page</p>", after
-    // `before`.
-    void WritePage(const std::string& siteUrl, const std::string& before = "") const {
+    // The owner's page.php with the snippets for `siteUrl` around "<p>My page</p>".
+    void WritePage(const std::string& siteUrl) const {
         QFile page(root.filePath("page.php"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write(QByteArray::fromStdString(before + IncludeHeaderSnippet(siteUrl) +
-                                             "<p>My page</p>" + IncludeDisplaySnippet(siteUrl) +
-                                             "<p>End</p>"));
+        page.write(QByteArray::fromStdString(IncludeHeaderSnippet(siteUrl) + "<p>My page</p>" +
+                                             IncludeDisplaySnippet(siteUrl) + "<p>End</p>"));
     }
     std::string Log() const {
         QFile log(root.filePath("error.log"));
@@ -85,7 +91,16 @@ class PageCode : public ::testing::Test {
     const std::string siteUrl = host.Url("/my%20ads");
 };
 
-TEST_F(PageCode, APageOnTheScriptsServerShowsTheAdsInTurnAndCountsThem) {
+// A click link's token differs with every ad served.
+std::string WithoutTokens(std::string html) {
+    for (size_t at = html.find("token="); at != std::string::npos; at = html.find("token=", at)) {
+        at += 6;
+        html.erase(at, html.find('"', at) - at);
+    }
+    return html;
+}
+
+TEST_F(PageCode, APageOnTheScriptsServerShowsTheActiveAdsAndCountsPeopleApart) {
     ASSERT_EQ(service.UploadPicture("one.png", PictureBytes("PNG", 8, 8), false).outcome,
               AdService::Upload::kDone);
     const auto ad = [](const std::string& title, const char* enable) {
@@ -96,27 +111,40 @@ TEST_F(PageCode, APageOnTheScriptsServerShowsTheAdsInTurnAndCountsThem) {
         ASSERT_EQ(service.AddAd(ad(title, enable)), AdService::kDone);
     WritePage(siteUrl);
 
-    const std::vector<Visit> visits = Visits(host.Url("/page.php"), 3);
-    ASSERT_EQ(visits.size(), 3u);
-    for (const auto& [visit, id] : {std::pair{0, "1"}, {1, "3"}, {2, "1"}}) {
-        SCOPED_TRACE(visit);
-        // The display script of the same folder gives the same fragment, links and all.
-        const std::vector<Visit> shown = Visits(siteUrl + "/qlspshow.php?ad_id=" + id, 1);
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(visits[visit].body, "<p>My page</p>" + shown[0].body + "<p>End</p>");
-        EXPECT_NE(visits[visit].headers.find(std::string("Set-Cookie: lastadid=") + id + ";"),
-                  std::string::npos)
-            << visits[visit].headers;
+    const int people = 8;
+    std::vector<Visit> visits = Visits(host.Url("/page.php"), people);
+    const std::vector<Visit> robots = Visits(host.Url("/page.php"), 2, "Googlebot/2.1");
+    visits.insert(visits.end(), robots.begin(), robots.end());
+    ASSERT_EQ(visits.size(), size_t(people + 2));
+    std::map<std::string, std::string> shown;
+    for (const char* id : {"1", "3"}) {
+        const std::vector<Visit> alone = Visits(siteUrl + "/qlspshow.php?ad_id=" + id, 1);
+        ASSERT_EQ(alone.size(), 1u);
+        shown[id] = "<p>My page</p>" + WithoutTokens(alone[0].body) + "<p>End</p>";
     }
-    EXPECT_NE(visits[0].body.find("src=\"/my%20ads/Pictures/one.png\""), std::string::npos);
-    EXPECT_NE(visits[0].body.find("href=\"/my%20ads/qlspclick.php?ad_id=1\""), std::string::npos);
-    for (const auto& [id, counts] : {std::pair{"1", "\"2\",\"0\",\"1\""},
-                                     {"2", "\"0\",\"0\",\"0\""},
-                                     {"3", "\"1\",\"0\",\"1\""}}) {
+    for (const Visit& visit : visits) {
+        // The display script of the same folder gives the same fragment, links and all.
+        const std::string body = WithoutTokens(visit.body);
+        EXPECT_TRUE(body == shown["1"] || body == shown["3"]) << body;
+        EXPECT_EQ(visit.headers.find("Set-Cookie"), std::string::npos) << visit.headers;
+    }
+    EXPECT_NE(shown["1"].find("src=\"/my%20ads/Pictures/one.png\""), std::string::npos);
+    EXPECT_NE(shown["1"].find("href=\"/my%20ads/qlspclick.php?ad_id=1&amp;token=\""),
+              std::string::npos);
+    // The robots saw the page as the people did, but only the people count.
+    std::int64_t impressions = 0;
+    for (const char* id : {"1", "2", "3"}) {
         std::string record;
         ASSERT_TRUE(service.FetchAd(id, record));
-        EXPECT_TRUE(record.ends_with(counts)) << record;
+        std::vector<std::string> fields;
+        SplitByChar(',', record, fields);
+        ASSERT_EQ(fields.size(), 9u) << record;
+        impressions += std::stoll(fields[6].substr(1));
+        if (std::string(id) == "2") {
+            EXPECT_EQ(fields[6], "\"0\"");
+        }
     }
+    EXPECT_EQ(impressions, people);
     EXPECT_EQ(Log(), "");
 }
 
@@ -127,37 +155,31 @@ TEST_F(PageCode, APageWithoutItsAdStillComesWholeAndTheLogSaysWhy) {
     const struct {
         const char* what;
         std::function<void()> change;
-        std::string before;  // output of the page before the snippets
-        bool ad;
         std::string logged;
     } cases[] = {
         {"no settings",
-         [&] { QFile::remove(QString::fromStdString(site.Path("qlspsettings.php"))); }, "", false,
+         [&] { QFile::remove(QString::fromStdString(site.Path("qlspsettings.php"))); },
          "qlsp: no ad on this page: NO SETTINGS"},
-        {"broken settings", [&] { site.Upload("<?php $hostname = ;"); }, "", false,
+        {"broken settings", [&] { site.Upload("<?php $hostname = ;"); },
          "qlsp: no ad on this page: BROKEN SETTINGS"},
-        {"no database", [&] { site.Upload(ServerSettingsScript(unreachable)); }, "", false,
+        {"no database", [&] { site.Upload(ServerSettingsScript(unreachable)); },
          "qlsp: no ad on this page: DATABASE UNAVAILABLE"},
-        {"scripts elsewhere", [&] { WritePage(host.Url("/elsewhere")); }, "", false,
+        {"scripts elsewhere", [&] { WritePage(host.Url("/elsewhere")); },
          "qlsp: no ad on this page: cannot read " + root.path().toStdString() +
              "/elsewhere/qlsppage.php"},
-        {"output before the header code", [] {}, "<!DOCTYPE html>", true,
-         "the visitor's last ad is not kept: the page's output began at"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(root.filePath("error.log"));
         site.Upload(ServerSettingsScript(settings));
-        WritePage(siteUrl, c.before);
+        WritePage(siteUrl);
         c.change();
         const std::vector<Visit> visits = Visits(host.Url("/page.php"), 1);
         ASSERT_EQ(visits.size(), 1u);
         EXPECT_EQ(visits[0].headers.rfind("HTTP/1.1 200 OK", 0), 0u) << visits[0].headers;
         EXPECT_EQ(visits[0].headers.find("Set-Cookie"), std::string::npos) << visits[0].headers;
         const std::string& body = visits[0].body;
-        EXPECT_EQ(body.rfind(c.before + "<p>My page</p>", 0), 0u) << body;
-        EXPECT_TRUE(body.ends_with("<p>End</p>")) << body;
-        EXPECT_EQ(body.find("<div class=\"qlspad\"") != std::string::npos, c.ad) << body;
+        EXPECT_EQ(body, "<p>My page</p><p>End</p>");
         EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
     }
 }

@@ -121,8 +121,7 @@ TEST(ServerCheckOnPhp, ASoundSitePassesAndEachFaultShowsOnItsOwnLine) {
          {{Part::kDatabase, State::kFailed, "cannot connect to the database"},
           {Part::kSchema, State::kNotChecked, "Needs the database"},
           {Part::kWrite, State::kNotChecked, "Needs the database's tables"},
-          {Part::kUpload, State::kFailed, "cannot connect to the database"},
-          {Part::kPageCode, State::kWarning, "STATUS 503"}},
+          {Part::kUpload, State::kFailed, "cannot connect to the database"}},
          Part::kCount},
     };
     for (const auto& c : cases) {

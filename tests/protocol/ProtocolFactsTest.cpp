@@ -37,7 +37,6 @@ TEST(ProtocolFacts, TheScriptsHoldTheClientsFactsAndNoOthers) {
         {"QLSP_FIELD_ACTION", Text(kFieldAction)},
         {"QLSP_FIELD_END", Text(kFieldEnd)},
         {"QLSP_FIELD_AD_ID", Text(kFieldAdId)},
-        {"QLSP_LAST_AD", Text(kLastAd)},
         {"QLSP_FIELD_AD_PICTURE", Text(kFieldAdPicture)},
         {"QLSP_FIELD_AD_ENABLE", Text(kFieldAdEnable)},
         {"QLSP_FIELD_AD_IMPRESSIONS", Text(kFieldAdImpressions)},

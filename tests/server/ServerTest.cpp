@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -205,7 +204,6 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
         {post({{"action", "4"}, {"qlspotdeleteids[]", "all"}, {"end", ""}}), 400, "BAD FORM"},
         {file, 400, "BAD FORM"},
         {urlEncoded, 400, "BAD FORM"},
-        {{site.Url("/qlspgetid.php?lastadid=0%20UNION%20SELECT%201")}, 400, "0"},
         {{site.Url("/qlspshow.php?ad_id=%3Cscript%3E")}, 400, "NO SUCH AD"},
         {{site.Url("/qlspclick.php?ad_id=1")}, 404, "THIS AD HAS NO WEB ADDRESS"},
         {{site.Url("/qlspclick.php?ad_id=2")}, 404, "THIS AD HAS NO WEB ADDRESS"},
@@ -271,32 +269,42 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
     EXPECT_EQ(check.body, "OK");
 }
 
-// Visitors arriving together each count into the ad's day as into its totals.
+// Visitors arriving together each count into the ad's day as into its totals: people's views
+// and clicks with a served link's token once, robots' views, a token's second click and a
+// click without one as filtered.
 TEST_P(Server, ConcurrentVisitorsCountExactlyIntoTheDay) {
     ASSERT_EQ(Post(AdFields("Busy")).body, "OK");
     std::vector<std::unique_ptr<QProcess>> visitors;
     for (int i = 0; i < 8; ++i) {
         visitors.push_back(std::make_unique<QProcess>());
-        visitors.back()->start("php",
-                               {"-r",
-                                "for ($i = 0; $i < 25; ++$i) file_get_contents($argv[1]);"
-                                "for ($i = 0; $i < 5; ++$i) @file_get_contents($argv[2]);",
-                                QString::fromStdString(site.Url("/qlspgetid.php?lastadid=0")),
-                                QString::fromStdString(site.Url("/qlspclick.php?ad_id=1"))});
+        visitors.back()->start(
+            "php", {"-r",
+                    "$person = stream_context_create(['http' => ['follow_location' => 0, "
+                    "'ignore_errors' => true, 'header' => 'User-Agent: Mozilla/5.0 (Macintosh; "
+                    "Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+                    "Version/18.1 Safari/605.1.15']]);"
+                    "$robot = stream_context_create(['http' => ['follow_location' => 0, "
+                    "'ignore_errors' => true]]);"
+                    "for ($i = 0; $i < 25; ++$i) file_get_contents($argv[1], false, $person);"
+                    "for ($i = 0; $i < 5; ++$i) file_get_contents($argv[1], false, $robot);"
+                    "for ($i = 0; $i < 3; ++$i) {"
+                    "  preg_match('/qlspclick[.]php[?]([^\"]+)/', "
+                    "    file_get_contents($argv[2], false, $person), $link);"
+                    "  $click = $argv[3] . '?' . html_entity_decode($link[1]);"
+                    "  file_get_contents($click, false, $person);"
+                    "  file_get_contents($click, false, $person); }"
+                    "for ($i = 0; $i < 5; ++$i) "
+                    "  file_get_contents($argv[3] . '?ad_id=1', false, $person);",
+                    QString::fromStdString(site.Url("/qlspgetid.php")),
+                    QString::fromStdString(site.Url("/qlspshow.php?ad_id=1")),
+                    QString::fromStdString(site.Url("/qlspclick.php"))});
     }
     for (auto& visitor : visitors) EXPECT_TRUE(visitor->waitForFinished(60000));
-    // The server's day is its own: a day either side of ours holds it, whatever its zone.
-    const QDate today = QDate::currentDate();
-    const std::string counted =
-        Post(Daily("1", today.addDays(-1).toString(Qt::ISODate).toStdString(),
-                   today.addDays(1).toString(Qt::ISODate).toStdString()))
-            .body;
-    EXPECT_TRUE(QRegularExpression("\\A[0-9]{4}-[0-9]{2}-[0-9]{2},1,200,40\\^OK\\z")
-                    .match(QString::fromStdString(counted))
-                    .hasMatch())
-        << counted;
-    EXPECT_NE(Post({{"action", "9"}, {"ad_id", "1"}, {"end", ""}}).body.find("\",\"200\",\"40\","),
-              std::string::npos);
+    EXPECT_EQ(OnDatabase("foreach ($db->query('SELECT ad_impressions, ad_clicks FROM qlsp_ads') "
+                         "as $r) echo implode(',', $r), ';';"
+                         "foreach ($db->query('SELECT impressions, clicks, filtered_impressions, "
+                         "filtered_clicks FROM qlsp_daily') as $r) echo implode(',', $r), ';';"),
+              "200,24;200,24,40,64;");
 }
 
 // Days are asked for by range, of one ad or of all, across month and year boundaries; an ad's
@@ -389,7 +397,8 @@ TEST_P(Server, TheAdsLinksComeFromTheScriptsFolderNeverFromTheRequest) {
     const Answer shown =
         Send({site.Url("/my%20ads/qlspshow.php?ad_id=1"), "", "", {{"Host", "evil.example"}}});
     EXPECT_EQ(shown.status, 200);
-    EXPECT_NE(shown.body.find("<a href=\"/my%20ads/qlspclick.php?ad_id=1\""), std::string::npos)
+    EXPECT_NE(shown.body.find("<a href=\"/my%20ads/qlspclick.php?ad_id=1&amp;token="),
+              std::string::npos)
         << shown.body;
     EXPECT_NE(shown.body.find("src=\"/my%20ads/Pictures/Shoes.svg\""), std::string::npos);
     EXPECT_EQ(shown.body.find("evil"), std::string::npos);
@@ -406,8 +415,7 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
     ASSERT_EQ(Post(Delete("3")).body, "OK");
     ASSERT_EQ(Post(Delete("4")).body, "OK");
     const std::string show = site.Url("/qlspshow.php?ad_id="),
-                      click = site.Url("/qlspclick.php?ad_id="),
-                      next = site.Url("/qlspgetid.php?lastadid=");
+                      click = site.Url("/qlspclick.php?ad_id="), next = site.Url("/qlspgetid.php");
     const struct {
         RawRequest request;
         int status;
@@ -422,9 +430,8 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
         {{click + "3"}, 404, "NO SUCH AD", ""},
         {{click + "1", "", "", {}, true}, 302, "", "http://example.com/"},
         {{click + "2", "", "", {}, true}, 404, "", ""},
-        {{next + "0"}, 200, "1", ""},
-        {{next + "1"}, 200, "1", ""},
-        {{next + "1", "", "", {}, true}, 200, "", ""},
+        {{next}, 200, "1", ""},
+        {{next, "", "", {}, true}, 200, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request.url + (c.request.head ? " HEAD" : ""));
@@ -444,16 +451,21 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
         EXPECT_EQ(page.starts_with("<div class=\"qlspad\""), id == shown[0]) << page;
         EXPECT_EQ(page.find("Off"), std::string::npos);
     }
-    // Disabled or deleted between its read and its count, an ad is not counted.
+    // Disabled or deleted between its read and its count, an ad is not counted, as a person's
+    // or as filtered.
     EXPECT_EQ(OnDatabase("echo qlsp_page_ad_id(), ' ', var_export(qlsp_count_visit($db, 1, "
-                         "'clicks'), true), ' ', var_export(qlsp_count_visit($db, 2, 'clicks'), "
-                         "true), ' ', var_export(qlsp_count_visit($db, 3, 'impressions'), true);"),
+                         "'clicks', true), true), ' ', var_export(qlsp_count_visit($db, 2, "
+                         "'clicks', true), true), ' ', var_export(qlsp_count_visit($db, 3, "
+                         "'impressions', false), true);"),
               "1 true false false");
+    // No request above had a user agent: a robot's, filtered; only the direct count is a
+    // person's.
     EXPECT_EQ(OnDatabase("foreach ($db->query('SELECT ad_id, ad_impressions, ad_clicks FROM "
                          "qlsp_ads ORDER BY ad_id') as $r) echo implode(',', $r), ';';"
-                         "foreach ($db->query('SELECT ad_id, impressions, clicks FROM qlsp_daily "
-                         "ORDER BY ad_id') as $r) echo implode(',', $r), ';';"),
-              "1,3,2;2,0,0;1,3,2;");
+                         "foreach ($db->query('SELECT ad_id, impressions, clicks, "
+                         "filtered_impressions, filtered_clicks FROM qlsp_daily ORDER BY ad_id') "
+                         "as $r) echo implode(',', $r), ';';"),
+              "1,0,1;2,0,0;1,0,1,3,2;");
 }
 
 // A host may keep PHP from reading posts itself: the body is then read as the client sent it.

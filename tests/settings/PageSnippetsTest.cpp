@@ -32,7 +32,7 @@ TEST(PageSnippets, NameTheSiteUrlAndItsFolderAsPhpReadsThem) {
         std::string snippet;
         std::string holds;
     } cases[] = {
-        {HeaderSnippet(site), "qlsp_fetch(\"http://a.test/x\\$y/qlspgetid.php?lastadid=\" . "},
+        {HeaderSnippet(site), "qlsp_fetch(\"http://a.test/x\\$y/qlspgetid.php\");"},
         {DisplaySnippet(site), "qlsp_fetch(\"http://a.test/x\\$y/qlspshow.php?ad_id=\" . "},
         {IncludeHeaderSnippet(site), "$_SERVER[\"DOCUMENT_ROOT\"] . \"/x\\$y/qlsppage.php\";\r\n"},
         {IncludeDisplaySnippet(site), "qlsp_page_show_ad($qlsp_ad_id, \"/x\\$y\");\r\n"},
@@ -47,12 +47,15 @@ TEST(PageSnippets, NameTheSiteUrlAndItsFolderAsPhpReadsThem) {
 }
 
 // A page made of both snippets, run by PHP on its default settings against a site whose
-// scripts are PHP too: the visitor's cookie reaches the site as a whole number, and the
-// display script's output is printed, never run.
+// scripts are PHP too: the visitor's user agent and prefetch header reach the site, without
+// the line breaks that would make headers of their own, and no cookie is set; the display
+// script's output is printed, never run.
 TEST(PageSnippets, RunInAPageAgainstTheSite) {
     TestDir site;
     site.Write("qlspgetid.php",
-               "<?php file_put_contents(__DIR__ . '/asked.txt', $_GET['lastadid']); echo '7';");
+               "<?php file_put_contents(__DIR__ . '/asked.txt', $_SERVER['HTTP_USER_AGENT'] . '|'"
+               " . $_SERVER['HTTP_SEC_PURPOSE'] . '|' . ($_SERVER['HTTP_X_EVIL'] ?? '')); "
+               "echo '7';");
     site.Write("qlspshow.php",
                "<?php echo '<b>ad ', $_GET['ad_id'], '</b>'; echo '<?php echo \"RAN\"; ?>';");
     // PHP's default settings: no php.ini.
@@ -62,15 +65,16 @@ TEST(PageSnippets, RunInAPageAgainstTheSite) {
                 HeaderSnippet(siteServer.Url()) + "<p>page</p>" + DisplaySnippet(siteServer.Url()));
     PhpWebServer pageServer(pages.Path(""), {"-n", "-d", "extension=curl"});
 
-    const std::string page = RunPhp(
-        {"-r",
-         "$c = stream_context_create(['http' => ['header' => 'Cookie: lastadid=3%27%20or%201']]);"
-         "echo file_get_contents($argv[1], false, $c); echo \"\\n\", implode(\"\\n\", "
-         "$http_response_header);",
-         ToQ(pageServer.Url() + "/page.php")});
-    EXPECT_EQ(site.Read("asked.txt"), "3");
+    const std::string page =
+        RunPhp({"-r",
+                "$c = stream_context_create(['http' => ['header' => \"User-Agent: Mozilla/5.0 "
+                "Firefox/133.0\\r\\nSec-Purpose: prefetch\"]]);"
+                "echo file_get_contents($argv[1], false, $c); echo \"\\n\", implode(\"\\n\", "
+                "$http_response_header);",
+                ToQ(pageServer.Url() + "/page.php")});
+    EXPECT_EQ(site.Read("asked.txt"), "Mozilla/5.0 Firefox/133.0|prefetch|");
     EXPECT_NE(page.find("<p>page</p><b>ad 7</b><?php echo \"RAN\"; ?>"), std::string::npos) << page;
-    EXPECT_NE(page.find("Set-Cookie: lastadid=7;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Set-Cookie"), std::string::npos) << page;
 }
 
 // A page whose scripts' server fails it in each way still comes whole, without an ad, within
@@ -90,13 +94,11 @@ TEST(PageSnippets, APageOutlivesItsScriptsServerAndLogsWhy) {
     const struct {
         std::string site;
         const char* why;
-        bool cookie;
     } cases[] = {
-        {silentUrl, "/qlspgetid.php?lastadid=0: Operation timed out", false},
-        {"http://127.0.0.1:" + std::to_string(UnusedLocalPort()),
-         "/qlspgetid.php?lastadid=0: ", false},
-        {siteServer.Url("/refusing"), "/qlspgetid.php?lastadid=0: status 503", false},
-        {siteServer.Url("/slow"), "/qlspshow.php?ad_id=7: Operation timed out", true},
+        {silentUrl, "/qlspgetid.php: Operation timed out"},
+        {"http://127.0.0.1:" + std::to_string(UnusedLocalPort()), "/qlspgetid.php: "},
+        {siteServer.Url("/refusing"), "/qlspgetid.php: status 503"},
+        {siteServer.Url("/slow"), "/qlspshow.php?ad_id=7: Operation timed out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.site);
@@ -110,7 +112,6 @@ TEST(PageSnippets, APageOutlivesItsScriptsServerAndLogsWhy) {
                     "['timeout' => 25]])), \"\\n\", implode(\"\\n\", $http_response_header);",
                     ToQ(pageServer.Url("/page.php"))});
         EXPECT_EQ(page.rfind("<p>page</p>\nHTTP/1.1 200 OK", 0), 0u) << page;
-        EXPECT_EQ(page.find("Set-Cookie: lastadid=7;") != std::string::npos, c.cookie) << page;
         const std::string log = pages.Read("log");
         EXPECT_NE(log.find("qlsp: no ad on this page: " + c.site + c.why), std::string::npos)
             << log;

@@ -232,6 +232,10 @@ function qlsp_migrations(PDO $db): array
             . 'impressions BIGINT NOT NULL DEFAULT 0, clicks BIGINT NOT NULL DEFAULT 0, '
             . 'PRIMARY KEY (day, ad_id))',
             'CREATE INDEX qlsp_daily_ad ON qlsp_daily (ad_id, day)'],
+        // Each day's impressions and clicks served but not counted as people's: robots'
+        // visits, forged clicks.
+        5 => ['ALTER TABLE qlsp_daily ADD COLUMN filtered_impressions BIGINT NOT NULL DEFAULT 0',
+            'ALTER TABLE qlsp_daily ADD COLUMN filtered_clicks BIGINT NOT NULL DEFAULT 0'],
     ];
 }
 

@@ -143,6 +143,8 @@ function qlsp_day(array $form, string $name): DateTimeImmutable
 
 // The daily counts of one ad, or of all, from the first day to the last: one line
 // "DAY,ID,IMPRESSIONS,CLICKS^" for each day and ad that has any, in day and then id order.
+// Asked for the filtered counts too, each line also holds them:
+// "DAY,ID,IMPRESSIONS,CLICKS,FILTERED_IMPRESSIONS,FILTERED_CLICKS^".
 function qlsp_daily_counts(PDO $db, array $form): string
 {
     $ad = qlsp_field($form, QLSP_FIELD_AD_ID);
@@ -156,18 +158,23 @@ function qlsp_daily_counts(PDO $db, array $form): string
     if ($span->invert === 1 || $span->days > 3660) {
         throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_LAST_DAY);
     }
+    // Clients older than the filtering read four values a line, and do not ask for more.
+    $columns = 'day, ad_id, impressions, clicks';
+    if (($form[QLSP_FIELD_WITH_FILTERED] ?? '') === '1') {
+        $columns .= ', filtered_impressions, filtered_clicks';
+    }
     $values = [$first->format('Y-m-d'), $last->format('Y-m-d')];
-    $sql = 'SELECT day, ad_id, impressions, clicks FROM qlsp_daily WHERE day BETWEEN ? AND ?';
+    $sql = "SELECT $columns FROM qlsp_daily WHERE day BETWEEN ? AND ?";
     if ($id !== null) {
         $sql .= ' AND ad_id = ?';
         $values[] = $id;
     }
     $query = $db->prepare($sql . ' ORDER BY day, ad_id');
     $query->execute($values);
+    $query->setFetchMode(PDO::FETCH_NUM);
     $reply = '';
     foreach ($query as $row) {
-        $reply .= $row['day'] . ',' . $row['ad_id'] . ',' . $row['impressions'] . ','
-            . $row['clicks'] . '^';
+        $reply .= implode(',', $row) . '^';
     }
     return $reply . QLSP_OK;
 }

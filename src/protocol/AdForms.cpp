@@ -54,7 +54,8 @@ FormFields UploadPictureForm(const std::string& name, const std::string& bytes, 
 FormFields DailyCountsForm(const std::string& id, QDate first, QDate last) {
     return Form(kActionDailyCounts, {{kFieldAdId, id.empty() ? std::string(kAllAds) : id},
                                      {kFieldFirstDay, Day(first)},
-                                     {kFieldLastDay, Day(last)}});
+                                     {kFieldLastDay, Day(last)},
+                                     {kFieldWithFiltered, "1"}});
 }
 
 FormFields ServerCheckForm(const std::string& site, const std::string& remove) {

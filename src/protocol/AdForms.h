@@ -19,7 +19,8 @@ FormFields EditAdForm(const AdRecord& ad);
 FormFields DeleteAdsForm(const std::string& ids);
 FormFields FetchAdForm(const std::string& id);
 FormFields UploadPictureForm(const std::string& name, const std::string& bytes, bool replace);
-// The daily counts of the ad `id` (empty for every ad) from `first` to `last`.
+// The daily counts of the ad `id` (empty for every ad) from `first` to `last`, with the
+// filtered counts where the scripts keep them.
 FormFields DailyCountsForm(const std::string& id, QDate first, QDate last);
 // The server check of the site `site`; `remove` names the check's own picture to remove, or
 // is empty.

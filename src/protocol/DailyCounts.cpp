@@ -1,6 +1,7 @@
 #include "DailyCounts.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -40,44 +41,69 @@ QDate Day(std::string_view text) {
 // A field as the owner's message quotes it, cut short: the field may be megabytes long.
 std::string Quoted(std::string_view text) { return '"' + ShownCaption(std::string(text)) + '"'; }
 
+// A row holds four fields, or six with the filtered counts.
+constexpr std::size_t kPlainFields = 4;
+constexpr std::size_t kFilteredFields = 6;
+
 struct Row {
     QDate day;
     std::int64_t ad = 0;
     DayTotals totals;
+    bool filtered = false;
 };
 
 // The row's fields, or the reason it has none.
 std::optional<Row> ReadRow(std::string_view line, std::string& error) {
-    std::string_view fields[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t comma = i < 3 ? line.find(',') : line.size();
-        if (comma == std::string_view::npos) {
-            error = "it has fewer than four fields";
+    std::array<std::string_view, kFilteredFields> fields;
+    std::size_t count = 0;
+    for (bool more = true; more; ++count) {
+        if (count == fields.size()) {
+            error = "it has more than six fields";
             return std::nullopt;
         }
-        fields[i] = line.substr(0, comma);
-        line.remove_prefix(comma);
-        if (i < 3) line.remove_prefix(1);
+        const std::size_t comma = line.find(',');
+        more = comma != std::string_view::npos;
+        fields[count] = line.substr(0, comma);
+        line.remove_prefix(more ? comma + 1 : line.size());
     }
-    if (fields[3].find(',') != std::string_view::npos) {
-        error = "it has more than four fields";
+    if (count < kPlainFields) {
+        error = "it has fewer than four fields";
+        return std::nullopt;
+    }
+    if (count != kPlainFields && count != kFilteredFields) {
+        error = "it has five fields, neither four nor six";
         return std::nullopt;
     }
     Row row;
     row.day = Day(fields[0]);
+    row.filtered = count == kFilteredFields;
     const std::optional<std::int64_t> ad = Count(fields[1]);
-    const std::optional<std::int64_t> impressions = Count(fields[2]);
-    const std::optional<std::int64_t> clicks = Count(fields[3]);
+    std::int64_t* const counts[] = {&row.totals.impressions, &row.totals.clicks,
+                                    &row.totals.filteredImpressions, &row.totals.filteredClicks};
+    bool whole = true;
+    for (std::size_t i = 2; i < count; ++i) {
+        const std::optional<std::int64_t> value = Count(fields[i]);
+        whole = whole && value;
+        *counts[i - 2] = value.value_or(0);
+    }
     if (!row.day.isValid())
         error = Quoted(fields[0]) + " is no day of the calendar";
     else if (!ad || *ad < 1)
         error = Quoted(fields[1]) + " is no ad's id";
-    else if (!impressions || !clicks)
+    else if (!whole)
         error = "a count is not a whole number of at most 18 digits";
     if (!error.empty()) return std::nullopt;
     row.ad = *ad;
-    row.totals = {*impressions, *clicks};
     return row;
+}
+
+// Adds a row's counts to its day's; false when a sum does not fit.
+bool AddUp(DayTotals& day, const DayTotals& row) {
+    return !__builtin_add_overflow(day.impressions, row.impressions, &day.impressions) &&
+           !__builtin_add_overflow(day.clicks, row.clicks, &day.clicks) &&
+           !__builtin_add_overflow(day.filteredImpressions, row.filteredImpressions,
+                                   &day.filteredImpressions) &&
+           !__builtin_add_overflow(day.filteredClicks, row.filteredClicks, &day.filteredClicks);
 }
 
 DailyCountsReply Malformed(std::size_t row, const std::string& why) {
@@ -108,6 +134,13 @@ DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last
         const std::optional<Row> row = ReadRow(reply.substr(0, caret), error);
         reply.remove_prefix(caret + 1);
         if (!row) return Malformed(number, error);
+        // A server sends the filtered counts in every row or in none.
+        if (number == 1)
+            series.filtered = row->filtered;
+        else if (row->filtered != series.filtered)
+            return Malformed(number, series.filtered
+                                         ? "it has four fields where the rows before it have six"
+                                         : "it has six fields where the rows before it have four");
         if (row->day < first || row->day > last)
             return Malformed(number, "its day is outside the range asked for");
         if (ad && row->ad != *ad) return Malformed(number, "it is another ad's");
@@ -115,9 +148,7 @@ DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last
         if (previous && key <= *previous)
             return Malformed(number, "it is out of the order of days and ids");
         previous = key;
-        DayTotals& day = series.days[first.daysTo(row->day)];
-        if (__builtin_add_overflow(day.impressions, row->totals.impressions, &day.impressions) ||
-            __builtin_add_overflow(day.clicks, row->totals.clicks, &day.clicks))
+        if (!AddUp(series.days[first.daysTo(row->day)], row->totals))
             return Malformed(number, "the day's counts are too large to add up");
     }
     return {DailyCountsReply::Outcome::kRead, {}, std::move(series)};

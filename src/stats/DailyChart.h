@@ -4,7 +4,8 @@
 
 #include "DailyCounts.h"
 
-// The chart of impressions and clicks per day, each on its own axis. It lives in a module of
+// The chart of impressions and clicks per day, each on its own axis, with the filtered ones
+// dashed beside them when the server sent them. It lives in a module of
 // its own with the chart library, loaded when the first statistics window opens, so the
 // program's start-up never loads that library.
 class DailyChart : public QWidget {

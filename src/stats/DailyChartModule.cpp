@@ -3,12 +3,15 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPen>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 
 #include "DailyChart.h"
 
@@ -21,6 +24,13 @@ void Fit(QValueAxis& axis, std::int64_t top) {
     axis.setRange(0, static_cast<double>(std::max<std::int64_t>(top, 1)));
     axis.applyNiceNumbers();
     axis.setLabelFormat("%.0f");
+}
+
+// The lines in the order the chart adds them: the counted ones, then the filtered ones.
+enum Line { kImpressions, kClicks, kFilteredImpressions, kFilteredClicks, kLines };
+
+std::array<std::int64_t, kLines> Values(const DayTotals& day) {
+    return {day.impressions, day.clicks, day.filteredImpressions, day.filteredClicks};
 }
 
 class ChartView : public QChartView {
@@ -45,6 +55,10 @@ class ChartView : public QChartView {
                            .arg(series_.first.addDays(index).toString(Qt::ISODate))
                            .arg(day.impressions)
                            .arg(day.clicks);
+                if (series_.filtered)
+                    text += QStringLiteral("; filtered out: %1 impressions, %2 clicks")
+                                .arg(day.filteredImpressions)
+                                .arg(day.filteredClicks);
             }
         }
         hovered_.setText(text);
@@ -60,10 +74,20 @@ class ChartsDailyChart : public DailyChart {
     explicit ChartsDailyChart(QWidget* parent) : DailyChart(parent) {
         auto* chart = new QChart;
         chart->legend()->setAlignment(Qt::AlignBottom);
-        impressions_->setName("Impressions");
-        clicks_->setName("Clicks");
-        chart->addSeries(impressions_);
-        chart->addSeries(clicks_);
+        // The legend shows each line as drawn, so the filtered ones are dashed there too.
+        chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+        const char* const names[kLines] = {"Impressions", "Clicks", "Filtered impressions",
+                                           "Filtered clicks"};
+        for (int line = 0; line < kLines; ++line) {
+            lines_[line]->setName(names[line]);
+            chart->addSeries(lines_[line]);
+        }
+        // Each filtered line keeps the colour the chart's theme gave it, dashed.
+        for (QLineSeries* filtered : {lines_[kFilteredImpressions], lines_[kFilteredClicks]}) {
+            QPen pen = filtered->pen();
+            pen.setStyle(Qt::DashLine);
+            filtered->setPen(pen);
+        }
         days_->setFormat("MMM d");
         days_->setTickCount(8);
         impressionAxis_->setTitleText("Impressions");
@@ -71,9 +95,11 @@ class ChartsDailyChart : public DailyChart {
         chart->addAxis(days_, Qt::AlignBottom);
         chart->addAxis(impressionAxis_, Qt::AlignLeft);
         chart->addAxis(clickAxis_, Qt::AlignRight);
-        for (QLineSeries* series : {impressions_, clicks_}) series->attachAxis(days_);
-        impressions_->attachAxis(impressionAxis_);
-        clicks_->attachAxis(clickAxis_);
+        for (int line = 0; line < kLines; ++line) {
+            lines_[line]->attachAxis(days_);
+            const bool impressions = line == kImpressions || line == kFilteredImpressions;
+            lines_[line]->attachAxis(impressions ? impressionAxis_ : clickAxis_);
+        }
         view_ = new ChartView(chart, *hovered_);
         view_->setObjectName("chartDays");
         hovered_->setObjectName("lblHoveredDay");
@@ -84,31 +110,34 @@ class ChartsDailyChart : public DailyChart {
     }
 
     void Show(const DailySeries& series) override {
-        QList<QPointF> impressions, clicks;
-        std::int64_t mostImpressions = 0, mostClicks = 0;
+        std::array<QList<QPointF>, kLines> points;
+        std::array<std::int64_t, kLines> most{};
         for (std::size_t i = 0; i < series.days.size(); ++i) {
             const double x = static_cast<double>(DayMs(series.first.addDays(i)));
-            const DayTotals& day = series.days[i];
-            impressions.append({x, static_cast<double>(day.impressions)});
-            clicks.append({x, static_cast<double>(day.clicks)});
-            mostImpressions = std::max(mostImpressions, day.impressions);
-            mostClicks = std::max(mostClicks, day.clicks);
+            const std::array<std::int64_t, kLines> values = Values(series.days[i]);
+            for (int line = 0; line < kLines; ++line) {
+                points[line].append({x, static_cast<double>(values[line])});
+                most[line] = std::max(most[line], values[line]);
+            }
         }
-        impressions_->replace(impressions);
-        clicks_->replace(clicks);
+        for (int line = 0; line < kLines; ++line) lines_[line]->replace(points[line]);
+        // Scripts that keep no filtered counts get no filtered lines rather than lines of zeros
+        // that would claim nothing was filtered.
+        lines_[kFilteredImpressions]->setVisible(series.filtered);
+        lines_[kFilteredClicks]->setVisible(series.filtered);
         if (!series.days.empty())
             days_->setRange(
                 series.first.startOfDay(QTimeZone::utc()),
                 series.first.addDays(series.days.size() - 1).startOfDay(QTimeZone::utc()));
-        Fit(*impressionAxis_, mostImpressions);
-        Fit(*clickAxis_, mostClicks);
+        Fit(*impressionAxis_, std::max(most[kImpressions], most[kFilteredImpressions]));
+        Fit(*clickAxis_, std::max(most[kClicks], most[kFilteredClicks]));
         view_->SetSeries(series);
         hovered_->clear();
     }
 
   private:
-    QLineSeries* impressions_ = new QLineSeries;
-    QLineSeries* clicks_ = new QLineSeries;
+    std::array<QLineSeries*, kLines> lines_ = {new QLineSeries, new QLineSeries, new QLineSeries,
+                                               new QLineSeries};
     QDateTimeAxis* days_ = new QDateTimeAxis;
     QValueAxis* impressionAxis_ = new QValueAxis;
     QValueAxis* clickAxis_ = new QValueAxis;

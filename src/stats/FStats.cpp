@@ -12,8 +12,8 @@
 
 #include "AdService.h"
 #include "AtomicFile.h"
-#include "ClickRate.h"
 #include "DailyChart.h"
+#include "DayCells.h"
 #include "DialogLayout.h"
 #include "ErrorReport.h"
 #include "HttpClient.h"
@@ -60,9 +60,8 @@ TfrmStats::TfrmStats(AdService& service, HttpClient& client, Messages& messages,
     for (const int days : kRanges)
         cbxRange->addItem(QStringLiteral("Last %1 days").arg(days), days);
     cbxRange->setCurrentIndex(cbxRange->findData(kDefaultDays));
-    tblDays = new QTableWidget(0, 4);
+    tblDays = new QTableWidget;
     tblDays->setObjectName("tblDays");
-    tblDays->setHorizontalHeaderLabels({"Day", "Impressions", "Clicks", "Click Rate"});
     tblDays->verticalHeader()->hide();
     tblDays->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     btnExport = new QPushButton("Export CSV...");
@@ -130,15 +129,20 @@ void TfrmStats::Load() {
 void TfrmStats::ShowSeries(const DailySeries& series) {
     shown_ = series;
     chart_->Show(series);
+    // The filtered counts' columns only for a server that sent them, as in the chart.
+    QStringList headings = {"Day", "Impressions", "Clicks", "Click Rate"};
+    if (series.filtered)
+        headings << "Filtered Impressions"
+                 << "Filtered Clicks";
+    tblDays->setColumnCount(static_cast<int>(headings.size()));
+    tblDays->setHorizontalHeaderLabels(headings);
     tblDays->setRowCount(static_cast<int>(series.days.size()));
     for (std::size_t i = 0; i < series.days.size(); ++i) {
-        const DayTotals& day = series.days[i];
+        const QStringList cells = DayCells(series, i);
         const int row = static_cast<int>(i);
-        tblDays->setItem(row, 0,
-                         Cell(series.first.addDays(row).toString(Qt::ISODate), Qt::AlignLeft));
-        tblDays->setItem(row, 1, Cell(QString::number(day.impressions)));
-        tblDays->setItem(row, 2, Cell(QString::number(day.clicks)));
-        tblDays->setItem(row, 3, Cell(ClickRateText(day.impressions, day.clicks)));
+        tblDays->setItem(row, 0, Cell(cells[0], Qt::AlignLeft));
+        for (int column = 1; column < cells.size(); ++column)
+            tblDays->setItem(row, column, Cell(cells[column]));
     }
 }
 

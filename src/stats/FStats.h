@@ -16,7 +16,8 @@ class QPushButton;
 class QTableWidget;
 
 // The Statistics window: impressions and clicks per day of one ad, or of all ads together,
-// over the last 7, 30, 90 or 365 days, as a chart and a table that Export CSV... writes out.
+// over the last 7, 30, 90 or 365 days, as a chart and a table that Export CSV... writes out,
+// with the impressions and clicks the server filtered out when it sends them.
 // It asks the server once when it opens and once per change of range.
 class TfrmStats : public QDialog {
     Q_OBJECT

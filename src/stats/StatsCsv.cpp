@@ -1,8 +1,6 @@
 #include "StatsCsv.h"
 
-#include <array>
-
-#include "ClickRate.h"
+#include "DayCells.h"
 
 namespace {
 
@@ -19,10 +17,10 @@ void AppendField(std::string& csv, const std::string& field) {
     csv += '"';
 }
 
-void AppendLine(std::string& csv, const std::array<std::string, 4>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+void AppendLine(std::string& csv, const QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) csv += ',';
-        AppendField(csv, fields[i]);
+        AppendField(csv, fields[i].toStdString());
     }
     csv += "\r\n";
 }
@@ -31,13 +29,12 @@ void AppendLine(std::string& csv, const std::array<std::string, 4>& fields) {
 
 std::string StatsCsv(const DailySeries& series) {
     std::string csv;
-    AppendLine(csv, {"Day", "Impressions", "Clicks", "Click rate"});
-    for (std::size_t i = 0; i < series.days.size(); ++i) {
-        const DayTotals& day = series.days[i];
-        // A locale's decimal comma makes the rate a quoted field.
-        AppendLine(csv, {series.first.addDays(i).toString(Qt::ISODate).toStdString(),
-                         std::to_string(day.impressions), std::to_string(day.clicks),
-                         ClickRateText(day.impressions, day.clicks).toStdString()});
-    }
+    QStringList header = {"Day", "Impressions", "Clicks", "Click rate"};
+    if (series.filtered)
+        header << "Filtered impressions"
+               << "Filtered clicks";
+    AppendLine(csv, header);
+    // A locale's decimal comma makes the rate a quoted field.
+    for (std::size_t i = 0; i < series.days.size(); ++i) AppendLine(csv, DayCells(series, i));
     return csv;
 }

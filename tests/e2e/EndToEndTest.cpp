@@ -298,25 +298,31 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
     const QDate today = QDate::currentDate();
     const DailyCountsReply days = service.DailyCounts("1", today.addDays(-1), today.addDays(1));
     ASSERT_EQ(days.outcome, DailyCountsReply::Outcome::kRead) << days.error;
+    EXPECT_TRUE(days.series.filtered);
     DayTotals total;
     for (const DayTotals& day : days.series.days) {
         total.impressions += day.impressions;
         total.clicks += day.clicks;
+        total.filteredClicks += day.filteredClicks;
     }
     EXPECT_EQ(total.impressions, impressions);
     EXPECT_EQ(total.clicks, 1);
+    EXPECT_EQ(total.filteredClicks, 2);
 }
 
 // The quick cases, on PHP's built-in web server, which runs as the test's own user.
 class EndToEndOnPhp : public EndToEnd {};
 
 // A database made by an earlier version of the scripts is brought up to date on first use,
-// its ads kept.
+// its ads and their days kept, the days with no filtered counts.
 TEST_P(EndToEndOnPhp, AnOlderSchemaIsMigratedInPlace) {
     const QString older =
-        "require $argv[1]; $db = qlsp_connect(qlsp_settings(), 1);"
+        "require $argv[1]; $db = qlsp_connect(qlsp_settings(), (int)$argv[3]);"
         "if ($argv[2] === 'add') $db->exec(\"INSERT INTO qlsp_ads (ad_title, ad_subtitle, ad_url, "
-        "ad_text, ad_picture) VALUES ('Old', '', '', '', '')\"); echo qlsp_schema_version($db);";
+        "ad_text, ad_picture) VALUES ('Old', '', '', '', '')\");"
+        "if ($argv[2] === 'day') $db->exec(\"INSERT INTO qlsp_daily (day, ad_id, impressions, "
+        "clicks) VALUES ('2026-01-01', 1, 6, 2)\");"
+        "echo qlsp_schema_version($db);";
     const QStringList php = {"-d",
                              "extension=pdo",
                              "-d",
@@ -328,11 +334,21 @@ TEST_P(EndToEndOnPhp, AnOlderSchemaIsMigratedInPlace) {
                              "-r",
                              older,
                              QString::fromStdString(site.Path("qlspcommon.php"))};
-    EXPECT_EQ(RunPhp(php + QStringList{"add"}), "1");
+    EXPECT_EQ(RunPhp(php + QStringList{"add", "1"}), "1");
+    EXPECT_EQ(RunPhp(php + QStringList{"day", "4"}), "4");
     ASSERT_TRUE(service.LoadAdList(list));
-    EXPECT_EQ(RunPhp(php + QStringList{"read"}), "6");
+    EXPECT_EQ(RunPhp(php + QStringList{"read", "0"}), "6");
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.data(list.index(0, kColumnTitle), Qt::DisplayRole).toString(), "Old");
+    const QDate day(2026, 1, 1);
+    const DailyCountsReply days = service.DailyCounts("1", day, day);
+    ASSERT_EQ(days.outcome, DailyCountsReply::Outcome::kRead) << days.error;
+    EXPECT_TRUE(days.series.filtered);
+    ASSERT_EQ(days.series.days.size(), 1u);
+    const DayTotals& counts = days.series.days[0];
+    EXPECT_EQ(std::vector<std::int64_t>({counts.impressions, counts.clicks,
+                                         counts.filteredImpressions, counts.filteredClicks}),
+              std::vector<std::int64_t>({6, 2, 0, 0}));
 }
 
 const Host kPhpSQLite{Host::kPhpBuiltIn, Database::SQLite, false};

@@ -9,19 +9,29 @@ using Outcome = DailyCountsReply::Outcome;
 const QDate kFirst(2025, 12, 30);
 const QDate kLast(2026, 1, 2);
 
+// Impressions, clicks, filtered impressions, filtered clicks.
 struct Day {
     std::int64_t impressions;
     std::int64_t clicks;
+    std::int64_t filteredImpressions;
+    std::int64_t filteredClicks;
 };
 
 std::vector<Day> Days(const DailySeries& series) {
     std::vector<Day> days;
-    for (const DayTotals& day : series.days) days.push_back({day.impressions, day.clicks});
+    for (const DayTotals& day : series.days)
+        days.push_back({day.impressions, day.clicks, day.filteredImpressions, day.filteredClicks});
     return days;
 }
 
 bool operator==(const Day& a, const Day& b) {
-    return a.impressions == b.impressions && a.clicks == b.clicks;
+    return a.impressions == b.impressions && a.clicks == b.clicks &&
+           a.filteredImpressions == b.filteredImpressions && a.filteredClicks == b.filteredClicks;
+}
+
+void PrintTo(const Day& day, std::ostream* out) {
+    *out << "{" << day.impressions << ", " << day.clicks << ", " << day.filteredImpressions << ", "
+         << day.filteredClicks << "}";
 }
 
 // A reply of `rows` rows of one ad's single day each, from ever later days.
@@ -32,23 +42,43 @@ std::string ManyRows(std::size_t rows) {
     return reply + "OK";
 }
 
+// Ten rows of one day, of the ads 1 to 10, each with the same `counts`.
+std::string TenRows(const std::string& counts) {
+    std::string reply;
+    for (int ad = 1; ad <= 10; ++ad) reply += "2026-01-01," + std::to_string(ad) + counts + "^";
+    return reply + "OK";
+}
+
 TEST(DailyCounts, AWellFormedReplyIsAddedUpPerDayWithGapsAsZeros) {
     const struct {
         const char* what;
         std::string reply;
         std::optional<std::int64_t> ad;
         std::vector<Day> days;
+        bool filtered;
     } cases[] = {
-        {"no counts", "OK", std::nullopt, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-        {"blank after", "OK \r\n", std::nullopt, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        {"no counts", "OK", std::nullopt, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, false},
+        {"blank after", "OK \r\n", std::nullopt, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, false},
         {"ads of a day added up, across the year",
          "2025-12-31,2,10,1^2025-12-31,11,5,4^2026-01-02,2,7,0^OK",
          std::nullopt,
-         {{0, 0}, {15, 5}, {0, 0}, {7, 0}}},
+         {{0, 0}, {15, 5}, {0, 0}, {7, 0}},
+         false},
         {"one ad, both ends of the range",
          "2025-12-30,4,1,0^2026-01-02,4,999999999999999999,3^OK",
          4,
-         {{1, 0}, {0, 0}, {0, 0}, {999999999999999999, 3}}},
+         {{1, 0}, {0, 0}, {0, 0}, {999999999999999999, 3}},
+         false},
+        {"filtered counts added up apart from the counted ones",
+         "2025-12-31,2,10,1,4,0^2025-12-31,11,5,4,3,2^2026-01-02,2,7,0,0,9^OK",
+         std::nullopt,
+         {{0, 0, 0, 0}, {15, 5, 7, 2}, {0, 0, 0, 0}, {7, 0, 0, 9}},
+         true},
+        {"filtered counts of one ad, all of them and none of them",
+         "2025-12-30,4,0,0,999999999999999999,1^2026-01-02,4,3,1,0,0^OK",
+         4,
+         {{0, 0, 999999999999999999, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {3, 1, 0, 0}},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,6 +86,7 @@ TEST(DailyCounts, AWellFormedReplyIsAddedUpPerDayWithGapsAsZeros) {
         ASSERT_EQ(counts.outcome, Outcome::kRead) << counts.error;
         EXPECT_EQ(counts.series.first, kFirst);
         EXPECT_EQ(Days(counts.series), c.days);
+        EXPECT_EQ(counts.series.filtered, c.filtered);
     }
 }
 
@@ -78,7 +109,24 @@ TEST(DailyCounts, AnythingElseIsRefusedWithItsReasonAndNothingRead) {
         {"2026-01-01,1,1,1^", Outcome::kNoStatistics, ""},
         {"^OK", Outcome::kMalformed, "row 1: it has fewer than four fields"},
         {"2026-01-01,1,1^OK", Outcome::kMalformed, "row 1: it has fewer than four fields"},
-        {"2026-01-01,1,1,1,1^OK", Outcome::kMalformed, "row 1: it has more than four fields"},
+        {"2026-01-01,1,1,1,1^OK", Outcome::kMalformed,
+         "row 1: it has five fields, neither four nor six"},
+        {"2026-01-01,1,1,1,1,1,1^OK", Outcome::kMalformed, "row 1: it has more than six fields"},
+        {"2026-01-01,1,1,1,1,1," + hugeField + "^OK", Outcome::kMalformed,
+         "row 1: it has more than six fields"},
+        // A server sends the filtered counts in every row or in none.
+        {"2026-01-01,1,1,1,0,0^2026-01-01,2,1,1^OK", Outcome::kMalformed,
+         "row 2: it has four fields where the rows before it have six"},
+        {"2026-01-01,1,1,1^2026-01-01,2,1,1^2026-01-02,1,1,1,0,0^OK", Outcome::kMalformed,
+         "row 3: it has six fields where the rows before it have four"},
+        {"2026-01-01,1,1,1,-1,0^OK", Outcome::kMalformed,
+         "row 1: a count is not a whole number of at most 18 digits"},
+        {"2026-01-01,1,1,1,0,^OK", Outcome::kMalformed,
+         "row 1: a count is not a whole number of at most 18 digits"},
+        {"2026-01-01,1,1,1,0,1234567890123456789^OK", Outcome::kMalformed,
+         "row 1: a count is not a whole number of at most 18 digits"},
+        {"2026-01-01,1,1,1,0,0^2026-01-01,2,1,1,1e3,0^OK", Outcome::kMalformed,
+         "row 2: a count is not a whole number of at most 18 digits"},
         {"2026-01-01,1,1,1^^OK", Outcome::kMalformed, "row 2: it has fewer than four fields"},
         {"2026-02-30,1,1,1^OK", Outcome::kMalformed,
          "row 1: \"2026-02-30\" is no day of the calendar"},
@@ -109,12 +157,14 @@ TEST(DailyCounts, AnythingElseIsRefusedWithItsReasonAndNothingRead) {
          "row 2: it is out of the order of days and ids"},
         {"2026-01-01,1,1,1^2026-01-01,1,1,1^OK", Outcome::kMalformed,
          "row 2: it is out of the order of days and ids"},
-        {"2026-01-01,1,999999999999999999,0^2026-01-01,2,999999999999999999,0^"
-         "2026-01-01,3,999999999999999999,0^2026-01-01,4,999999999999999999,0^"
-         "2026-01-01,5,999999999999999999,0^2026-01-01,6,999999999999999999,0^"
-         "2026-01-01,7,999999999999999999,0^2026-01-01,8,999999999999999999,0^"
-         "2026-01-01,9,999999999999999999,0^2026-01-01,10,999999999999999999,0^OK",
-         Outcome::kMalformed, "row 10: the day's counts are too large to add up"},
+        {TenRows(",999999999999999999,0"), Outcome::kMalformed,
+         "row 10: the day's counts are too large to add up"},
+        {TenRows(",0,999999999999999999"), Outcome::kMalformed,
+         "row 10: the day's counts are too large to add up"},
+        {TenRows(",0,0,999999999999999999,0"), Outcome::kMalformed,
+         "row 10: the day's counts are too large to add up"},
+        {TenRows(",0,0,0,999999999999999999"), Outcome::kMalformed,
+         "row 10: the day's counts are too large to add up"},
         {huge, Outcome::kMalformed,
          "the server sent 1000000 rows, more than the 500000 a reply may hold"},
     };

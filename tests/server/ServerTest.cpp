@@ -39,8 +39,14 @@ FormFields AdFields(const std::string& title) {
             {"end", ""}};
 }
 
-FormFields Daily(const std::string& ad, const std::string& first, const std::string& last) {
-    return {{"action", "7"}, {"ad_id", ad}, {"first_day", first}, {"last_day", last}, {"end", ""}};
+// The daily counts as a client asks for them; `withFiltered`, when given, is sent as the field
+// that asks for the filtered counts too.
+FormFields Daily(const std::string& ad, const std::string& first, const std::string& last,
+                 const char* withFiltered = nullptr) {
+    FormFields fields = {{"action", "7"}, {"ad_id", ad}, {"first_day", first}, {"last_day", last}};
+    if (withFiltered) fields.emplace_back("with_filtered", withFiltered);
+    fields.emplace_back("end", "");
+    return fields;
 }
 
 FormFields Delete(const std::string& ids) {
@@ -357,6 +363,40 @@ TEST_P(Server, DailyCountsAreAnsweredByRangeAndGoWithTheirAd) {
     EXPECT_EQ(Post(Daily("all", "2026-01-01", "2026-01-01")).body, "2026-01-01,1,11,0^OK");
     ASSERT_EQ(Post(Delete("all")).body, "OK");
     EXPECT_EQ(Post(Daily("all", "2025-01-01", "2026-12-31")).body, "OK");
+}
+
+// Asked for them, the days come with their filtered counts, six values a line; asked as older
+// clients ask, or with any other value, four, whatever the days hold.
+TEST_P(Server, DailyCountsCarryTheFilteredCountsOnlyWhenAskedFor) {
+    ASSERT_EQ(OnDatabase("$db->exec(\"INSERT INTO qlsp_daily (day, ad_id, impressions, clicks, "
+                         "filtered_impressions, filtered_clicks) VALUES "
+                         "('2026-01-02', 1, 5, 2, 0, 999999999999999999), "
+                         "('2026-01-01', 2, 0, 0, 7, 3), ('2026-01-01', 1, 10, 1, 4, 0), "
+                         "('2026-01-03', 1, 1, 1, 1, 1)\");"),
+              "");
+    const std::string first = "2026-01-01", last = "2026-01-02";
+    const std::string six =
+        "2026-01-01,1,10,1,4,0^2026-01-01,2,0,0,7,3^2026-01-02,1,5,2,0,999999999999999999^OK";
+    const std::string four = "2026-01-01,1,10,1^2026-01-01,2,0,0^2026-01-02,1,5,2^OK";
+    const struct {
+        FormFields fields;
+        std::string body;
+    } cases[] = {
+        {Daily("all", first, last, "1"), six},
+        {Daily("1", first, last, "1"),
+         "2026-01-01,1,10,1,4,0^2026-01-02,1,5,2,0,999999999999999999^OK"},
+        {Daily("2", last, last, "1"), "OK"},
+        {Daily("all", first, last), four},
+        {Daily("all", first, last, "0"), four},
+        {Daily("all", first, last, "yes"), four},
+        {Daily("all", first, last, "1 "), four},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields[1].second + " " + c.fields[4].first + "=" + c.fields[4].second);
+        const Answer answer = Post(c.fields);
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, c.body);
+    }
 }
 
 // A list far longer than what the script sends at a time arrives whole, in id order, every

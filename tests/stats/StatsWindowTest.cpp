@@ -2,12 +2,17 @@
 // what Export CSV... writes, and what it says of a server without daily statistics.
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 
 #include "AdService.h"
 #include "FStats.h"
@@ -34,11 +39,8 @@ Fields PostedFields(const ScriptedHttpServer::Request& request) {
 }
 
 Fields Asked(const std::string& ad, const std::string& first) {
-    return {{"action", "7"},
-            {"ad_id", ad},
-            {"first_day", first},
-            {"last_day", "2026-03-01"},
-            {"end", ""}};
+    return {{"action", "7"},        {"ad_id", ad}, {"first_day", first}, {"last_day", "2026-03-01"},
+            {"with_filtered", "1"}, {"end", ""}};
 }
 
 std::vector<std::string> Row(const QTableWidget& table, int row) {
@@ -46,6 +48,13 @@ std::vector<std::string> Row(const QTableWidget& table, int row) {
     for (int column = 0; column < table.columnCount(); ++column)
         cells.push_back(table.item(row, column)->text().toStdString());
     return cells;
+}
+
+std::vector<std::string> Headings(const QTableWidget& table) {
+    std::vector<std::string> headings;
+    for (int column = 0; column < table.columnCount(); ++column)
+        headings.push_back(table.horizontalHeaderItem(column)->text().toStdString());
+    return headings;
 }
 
 class StatsWindow : public ::testing::Test {
@@ -160,6 +169,98 @@ TEST_F(StatsWindow, AServerWithoutTheActionOrAMalformedReplyShowsOneMessageAndNo
         WaitForRequests(++requests);
         EXPECT_EQ(Table(*window).rowCount(), 30);
     }
+}
+
+// Filtered counts, where the server sends them, are lines, columns and CSV fields of their own,
+// after the counted ones; a server that sends none gets none, and they come back with it.
+TEST_F(StatsWindow, FilteredCountsAreShownApartWhereTheServerSendsThem) {
+    using Cells = std::vector<std::string>;
+    const Cells plain = {"Day", "Impressions", "Clicks", "Click Rate"};
+    const Cells filtered = {"Day",        "Impressions",          "Clicks",
+                            "Click Rate", "Filtered Impressions", "Filtered Clicks"};
+    const struct {
+        std::string reply;
+        Cells headings;
+        Cells shown;      // 2026-02-24's row
+        std::string csv;  // the header and 2026-02-24's line
+    } cases[] = {
+        {"2026-02-24,5,10,1,40,0^2026-02-24,9,5,2,3,7^2026-03-01,5,2,1,0,1^OK",
+         filtered,
+         {"2026-02-24", "15", "3", "20.00%", "43", "7"},
+         "Day,Impressions,Clicks,Click rate,Filtered impressions,Filtered clicks\r\n"
+         "2026-02-24,15,3,20.00%,43,7\r\n"},
+        {"2026-02-24,5,10,1^OK",
+         plain,
+         {"2026-02-24", "10", "1", "10.00%"},
+         "Day,Impressions,Clicks,Click rate\r\n2026-02-24,10,1,10.00%\r\n"},
+        {"2026-02-24,5,0,0,8,9^OK",
+         filtered,
+         {"2026-02-24", "0", "0", "0", "8", "9"},
+         "Day,Impressions,Clicks,Click rate,Filtered impressions,Filtered clicks\r\n"
+         "2026-02-24,0,0,0,8,9\r\n"},
+    };
+    server.PushBody(cases[0].reply);
+    auto window = Open();
+    const QTableWidget& table = Table(*window);
+    QChart& chart = *window->findChild<QChartView*>("chartDays")->chart();
+    const auto line = [&chart](const char* name) {
+        for (QAbstractSeries* series : chart.series())
+            if (series->name() == name) return qobject_cast<QLineSeries*>(series);
+        return static_cast<QLineSeries*>(nullptr);
+    };
+    QLineSeries* const filteredLines[] = {line("Filtered impressions"), line("Filtered clicks")};
+    QLineSeries* const countedLines[] = {line("Impressions"), line("Clicks")};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.reply);
+        if (i > 0) {
+            server.PushBody(c.reply);
+            window->findChild<QComboBox*>("cbxRange")->setCurrentIndex(i % 2 == 1 ? 0 : 1);
+            WaitForRequests(i + 1);
+        }
+        EXPECT_EQ(Headings(table), c.headings);
+        const int day = table.rowCount() - 6;
+        ASSERT_GT(day, 0);
+        EXPECT_EQ(Row(table, day), c.shown);
+        EXPECT_EQ(Row(table, day - 1).size(), c.headings.size());
+        chosen = folder.Path("days.csv");
+        window->findChild<QPushButton*>("btnExport")->click();
+        const std::string csv = folder.Read("days.csv");
+        EXPECT_TRUE(csv.starts_with(c.csv.substr(0, c.csv.find('\n') + 1))) << csv.substr(0, 200);
+        EXPECT_NE(csv.find(c.csv.substr(c.csv.find('\n') + 1)), std::string::npos) << csv;
+
+        // Each filtered line is dashed on its counted one's axis, with an entry in the legend,
+        // or is left out with its entry.
+        const bool shown = c.headings == filtered;
+        for (int kind = 0; kind < 2; ++kind) {
+            QLineSeries* const filteredLine = filteredLines[kind];
+            ASSERT_NE(filteredLine, nullptr);
+            ASSERT_NE(countedLines[kind], nullptr);
+            EXPECT_EQ(filteredLine->isVisible(), shown);
+            EXPECT_EQ(chart.legend()->markers(filteredLine).at(0)->isVisible(), shown);
+            EXPECT_TRUE(countedLines[kind]->isVisible());
+            EXPECT_EQ(filteredLine->pen().style(), Qt::DashLine);
+            EXPECT_EQ(countedLines[kind]->pen().style(), Qt::SolidLine);
+            EXPECT_NE(filteredLine->pen().color(), countedLines[kind]->pen().color());
+            ASSERT_EQ(filteredLine->count(), table.rowCount());
+            const auto axis = qobject_cast<QValueAxis*>(filteredLine->attachedAxes().at(1));
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis, countedLines[kind]->attachedAxes().at(1));
+            if (!shown) continue;
+            const qsizetype value = 4 + kind;
+            EXPECT_EQ(filteredLine->at(day).y(), std::stod(c.shown[value]));
+            EXPECT_GE(axis->max(), filteredLine->at(day).y());
+        }
+    }
+    // The day under the mouse is named with its filtered counts too.
+    QChartView& view = *window->findChild<QChartView*>("chartDays");
+    const QPointF point =
+        chart.mapToPosition(filteredLines[0]->at(table.rowCount() - 6), filteredLines[0]);
+    QTest::mouseMove(view.viewport(),
+                     QPoint(qRound(point.x()), qRound(chart.plotArea().center().y())));
+    EXPECT_EQ(window->findChild<QLabel*>("lblHoveredDay")->text(),
+              "2026-02-24: 0 impressions, 0 clicks; filtered out: 8 impressions, 9 clicks");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ void BenchSite(const char* name, PhpSite& site, int runs) {
         return;
     }
     if (!site.HasUncheckedActions()) {
-        std::printf("  qlspactions.php has no single line that checks the signature\n");
+        std::printf(
+            "  qlspactions.php has no single line that verifies the signature and one that records "
+            "its nonce\n");
         return;
     }
     int ads = 0;
@@ -213,7 +215,7 @@ int main(int argc, char** argv) {
         "to slowest) of %d runs (at most 5 at a million ads); a ratio is the measured script's\n"
         "time over its baseline's in the same run: list_minimal.php runs the same query, joins\n"
         "the rows and sends them the same way, %s is qlspactions.php without\n"
-        "the line that checks the signature, getid_minimal.php runs qlspgetid.php's queries\n"
+        "its signature check, getid_minimal.php runs qlspgetid.php's queries\n"
         "and counting. Adds and visits run at 10,000 ads.\n",
         PhpSite::kWorkers, runs, kUnchecked);
     {

@@ -13,8 +13,8 @@ declare(strict_types=1);
 
 // The sorted patterns are joined with "|" into chunks of at most this many bytes. Sorted, the
 // patterns of a chunk begin with few different characters, and PCRE tries a chunk only where
-// one of them stands: on a browser's agent, chunks of 2,000 bytes cost about a sixth of what
-// one regex of all patterns does (smaller ones gain little and cost a call each).
+// one of them stands: on a browser's agent, chunks of 2,000 bytes cost less than a tenth of
+// what one regex of all the patterns does (smaller ones gain little and cost a call each).
 const CHUNK_BYTES = 2000;
 // PCRE2 as PHP bundles it, and as distributions build it, compiles a regex into at most 64 KiB
 // (16-bit links). Each chunk must still compile repeated this many times over, so that it

@@ -16,7 +16,7 @@ if ! [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
 fi
 for tool in npm php tar; do
   if ! command -v "$tool" >/dev/null; then
-    echo "update-robots: $tool is missing" >&2
+    echo "update-robots: $tool is missing (as root: apt-get install npm php-cli)" >&2
     exit 1
   fi
 done

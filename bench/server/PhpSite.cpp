@@ -28,16 +28,23 @@ void WriteSettings(const std::string& path, const DatabaseSettings& database,
          << "\";\r\n  $adswidth=\"300px\";\r\n  $ownerkey=\"" << ownerKey << "\";\r\n?>\r\n";
 }
 
-// The actions script without the line that checks the signature; false unless there is
-// exactly one.
+// The actions script without its signature check: the line that verifies the signature gives
+// an empty nonce instead, and the line that records the nonce goes; false unless there is
+// exactly one of each.
 bool WriteUncheckedActions(const QString& from, const QString& to) {
     QFile script(from);
     if (!script.open(QIODevice::ReadOnly)) return false;
     QByteArrayList lines = script.readAll().split('\n');
+    int verifications = 0;
+    for (QByteArray& line : lines) {
+        if (!line.contains("qlsp_verify_signature(")) continue;
+        line = "    $nonce = '';";
+        ++verifications;
+    }
     const qsizetype before = lines.size();
-    lines.removeIf([](const QByteArray& line) { return line.contains("qlsp_check_signature("); });
+    lines.removeIf([](const QByteArray& line) { return line.contains("qlsp_use_nonce("); });
     QFile copy(to);
-    return before - lines.size() == 1 && copy.open(QIODevice::WriteOnly) &&
+    return verifications == 1 && before - lines.size() == 1 && copy.open(QIODevice::WriteOnly) &&
            copy.write(lines.join('\n')) > 0;
 }
 

@@ -17,8 +17,8 @@ struct DatabaseSettings {
 // A folder holding the server's scripts, this benchmark's baselines and the settings for one
 // database with an owner key of its own, served by PHP's built-in web server on a port of its
 // own with as many workers as the most clients the benchmark sends at once. One baseline,
-// qlspactions_unchecked.php, is made from the actions script itself by taking out the one line
-// that checks the signature.
+// qlspactions_unchecked.php, is made from the actions script itself by taking out its
+// signature check: the line that verifies the signature and the one that records its nonce.
 class PhpSite {
   public:
     static constexpr int kWorkers = 8;

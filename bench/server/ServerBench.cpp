@@ -7,7 +7,9 @@
 //   actions script without its signature check: what the check costs a request;
 // - qlspgetid.php's requests per second with 1 and with 8 visitors at once beside a script
 //   that runs the same queries and counts the impression the same way, on the same server
-//   (PHP_CLI_SERVER_WORKERS=8).
+//   (PHP_CLI_SERVER_WORKERS=8);
+// - the robot check, qlsp_is_robot_agent(), on a browser's agent beside a function that only
+//   returns false, in one php process.
 // Every figure is the median and the spread of alternating runs.
 //
 // Usage: server_bench [runs]
@@ -16,11 +18,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "AdForms.h"
 #include "LocalMariaDb.h"
 #include "OwnerSignature.h"
+#include "Php.h"
 #include "PhpSite.h"
 #include "Protocol.h"
 #include "Requests.h"
@@ -176,6 +180,36 @@ void BenchVisits(const PhpSite& site, int runs) {
     }
 }
 
+// What recognising robots costs a person's request: robots_bench.php's microseconds per call
+// of qlsp_is_robot_agent() on a browser's agent, which every regex is tried on, beside a
+// function that only returns false, in alternating runs in one php process.
+void BenchRobots(int runs) {
+    const std::string printed =
+        RunPhp({BENCH_SCRIPTS "/robots_bench.php", SERVER_SCRIPTS, QString::number(runs)});
+    std::istringstream figures(printed);
+    double first = 0;
+    Stats us[2];
+    figures >> first;
+    for (double check, baseline; figures >> check >> baseline;) {
+        us[0].values.push_back(check);
+        us[1].values.push_back(baseline);
+    }
+    if (!figures.eof() || us[0].values.size() != static_cast<size_t>(runs)) {
+        std::printf("The robot check's benchmark failed: %s\n", printed.c_str());
+        return;
+    }
+    std::printf("Robot check, PHP CLI, %d runs: qlsp_is_robot_agent() on a browser's agent ", runs);
+    us[0].Print("%.1f");
+    std::printf(" us a call, a function returning false ");
+    us[1].Print("%.2f");
+    std::printf(" us, the check costs ");
+    Differences(us[0], us[1], 1).Print("%.1f");
+    std::printf(
+        " us a request (target < 1000); the first call in a process, which compiles the "
+        "regexes, %.0f us\n",
+        first);
+}
+
 // The adds and visits at the smallest list, then the list at each size.
 void BenchSite(const char* name, PhpSite& site, int runs) {
     std::printf("%s:\n", name);
@@ -184,7 +218,9 @@ void BenchSite(const char* name, PhpSite& site, int runs) {
         return;
     }
     if (!site.HasUncheckedActions()) {
-        std::printf("  qlspactions.php has no single line that checks the signature\n");
+        std::printf(
+            "  qlspactions.php has no single line that verifies the signature and one that records "
+            "its nonce\n");
         return;
     }
     int ads = 0;
@@ -206,6 +242,7 @@ void BenchSite(const char* name, PhpSite& site, int runs) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    BenchRobots(runs);
     QTemporaryDir folder;
     const std::string top = folder.path().toStdString();
     std::printf(
@@ -213,7 +250,7 @@ int main(int argc, char** argv) {
         "to slowest) of %d runs (at most 5 at a million ads); a ratio is the measured script's\n"
         "time over its baseline's in the same run: list_minimal.php runs the same query, joins\n"
         "the rows and sends them the same way, %s is qlspactions.php without\n"
-        "the line that checks the signature, getid_minimal.php runs qlspgetid.php's queries\n"
+        "its signature check, getid_minimal.php runs qlspgetid.php's queries\n"
         "and counting. Adds and visits run at 10,000 ads.\n",
         PhpSite::kWorkers, runs, kUnchecked);
     {

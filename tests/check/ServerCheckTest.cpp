@@ -66,7 +66,9 @@ TEST(ServerCheck, AGiveUpARedirectOrOldScriptsStopItAndSaySo) {
                                                           : State::kNotChecked);
         }
         EXPECT_NE(lines[c.states.size() - 1].found.find(c.found), std::string::npos);
-        if (c.giveUp) EXPECT_EQ(lines.back().found, "The check was given up.");
+        if (c.giveUp) {
+            EXPECT_EQ(lines.back().found, "The check was given up.");
+        }
     }
 }
 

@@ -498,14 +498,15 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
                          "'clicks', true), true), ' ', var_export(qlsp_count_visit($db, 3, "
                          "'impressions', false), true);"),
               "1 true false false");
-    // No request above had a user agent: a robot's, filtered; only the direct count is a
-    // person's.
+    // Of the requests above, the plain GET of the next ad is a person's (Qt's user agent is a
+    // browser's); the HEAD requests, the page code run without a user agent and the clicks
+    // without a served link's token are filtered.
     EXPECT_EQ(OnDatabase("foreach ($db->query('SELECT ad_id, ad_impressions, ad_clicks FROM "
                          "qlsp_ads ORDER BY ad_id') as $r) echo implode(',', $r), ';';"
                          "foreach ($db->query('SELECT ad_id, impressions, clicks, "
                          "filtered_impressions, filtered_clicks FROM qlsp_daily ORDER BY ad_id') "
                          "as $r) echo implode(',', $r), ';';"),
-              "1,0,1;2,0,0;1,0,1,3,2;");
+              "1,1,1;2,0,0;1,1,1,2,2;");
 }
 
 // A host may keep PHP from reading posts itself: the body is then read as the client sent it.

@@ -1,19 +1,18 @@
 <?php
 // The least a script can do to answer a visitor's page as qlspgetid.php does: the same two
-// queries for the next active ad after the one seen last (or the first), and the same count
-// of its impression, in the ad and in its day, in one transaction; with nothing validated.
+// queries for an active ad picked at random, and the same count of its impression, in the ad
+// and in its day, in one transaction; with nothing validated and no robot told apart.
 require __DIR__ . '/connect_minimal.php';
-$next = $db->prepare('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 AND ad_id > ? ORDER BY ad_id LIMIT 1');
-$next->execute([(int)($_GET['lastadid'] ?? 0)]);
-$id = $next->fetchColumn();
-$next->closeCursor();
-if ($id === false) {
-    $id = $db->query('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 ORDER BY ad_id LIMIT 1')->fetchColumn();
-}
-if ($id === false) {
+$active = (int)$db->query('SELECT COUNT(*) FROM qlsp_ads WHERE ad_enable = 1')->fetchColumn();
+if ($active === 0) {
     echo '0';
     exit;
 }
+$pick = $db->prepare('SELECT ad_id FROM qlsp_ads WHERE ad_enable = 1 ORDER BY ad_id LIMIT 1 OFFSET ?');
+$pick->bindValue(1, random_int(0, $active - 1), PDO::PARAM_INT);
+$pick->execute();
+$id = $pick->fetchColumn();
+$pick->closeCursor();
 $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
 $db->prepare('UPDATE qlsp_ads SET ad_impressions = ad_impressions + 1 WHERE ad_id = ? AND ad_enable = 1')->execute([$id]);
 $db->prepare('INSERT INTO qlsp_daily (day, ad_id, impressions) VALUES (?, ?, 1) '

@@ -76,11 +76,21 @@ function seed_days(PDO $db, int $id, int $impressions, int $clicks, int $sample)
     }
     $shown = sample_split($impressions, $weights);
     $clicked = sample_split($clicks, $weights);
-    $insert = $db->prepare('INSERT INTO qlsp_daily (day, ad_id, impressions, clicks) '
-        . 'VALUES (?, ?, ?, ?)');
+    // Robots come on top of the people, steadily and in waves of a crawl now and then: as
+    // much again as four in ten of the people's views, and a quarter of their clicks (link
+    // scanners, forged clicks).
+    $waves = [];
+    for ($day = 0; $day < SAMPLE_DAYS; ++$day) {
+        $waves[] = ($day * 7 + $sample * 3) % 11 === 0 ? 7 : 1;
+    }
+    $crawled = sample_split((int)round($impressions * 0.4), $waves);
+    $forged = sample_split((int)round($clicks * 0.25), $waves);
+    $insert = $db->prepare('INSERT INTO qlsp_daily (day, ad_id, impressions, clicks, '
+        . 'filtered_impressions, filtered_clicks) VALUES (?, ?, ?, ?, ?, ?)');
     foreach ($days as $day => $date) {
-        if ($shown[$day] > 0 || $clicked[$day] > 0) {
-            $insert->execute([$date->format('Y-m-d'), $id, $shown[$day], $clicked[$day]]);
+        $counts = [$shown[$day], $clicked[$day], $crawled[$day], $forged[$day]];
+        if (max($counts) > 0) {
+            $insert->execute([$date->format('Y-m-d'), $id, ...$counts]);
         }
     }
 }

@@ -509,6 +509,55 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
               "1,1,1;2,0,0;1,1,1,2,2;");
 }
 
+// A click counts as a person's once, with the token of its own ad's link made with this
+// site's key within the hour; any other token, of any length or bytes, still sends the visitor
+// on but counts as filtered.
+TEST_P(Server, AClickCountsOnceWithItsOwnAdsFreshToken) {
+    for (const char* title : {"Shoes", "Boots"}) ASSERT_EQ(Post(AdFields(title)).body, "OK");
+    // Tokens as the display script makes them, at a time `ago` seconds back, for `ad`, with
+    // the site's key or another.
+    const auto token = [&](int ad, int ago, const std::string& key) {
+        return OnDatabase("$t = time() - " + std::to_string(ago) +
+                          "; $r = bin2hex(random_bytes(8)); echo \"$t.$r.\", "
+                          "qlsp_click_mac(qlsp_click_key('" +
+                          key + "'), " + std::to_string(ad) + ", $t, $r);");
+    };
+    const std::string sound = token(1, 0, kOwnerKey);
+    const std::string browser =
+        "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:133.0) "
+        "Gecko/20100101 Firefox/133.0";
+    const struct {
+        std::string token;
+        bool counts;
+    } cases[] = {
+        {sound, true},
+        {sound, false},  // spent
+        {token(2, 0, kOwnerKey), false},
+        {token(1, 3700, kOwnerKey), false},
+        {token(1, -600, kOwnerKey), false},
+        {token(1, 0, std::string(64, 'a')), false},
+        {"", false},
+        {std::string(10000, '7'), false},
+        {"%00%FF%0D%0Aa.b.c", false},
+        {token(1, 3500, kOwnerKey), true},
+    };
+    int clicks = 0, filtered = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token.substr(0, 60));
+        const Answer answer = Send({site.Url("/qlspclick.php?ad_id=1&token=" + c.token),
+                                    "",
+                                    "",
+                                    {{"User-Agent", QByteArray::fromStdString(browser)}}});
+        EXPECT_EQ(answer.status, 302);
+        (c.counts ? clicks : filtered) += 1;
+        EXPECT_EQ(
+            OnDatabase("echo implode(',', $db->query('SELECT ad_clicks, clicks, "
+                       "filtered_clicks FROM qlsp_ads JOIN qlsp_daily USING (ad_id) "
+                       "WHERE ad_id = 1')->fetch(PDO::FETCH_NUM));"),
+            std::to_string(clicks) + "," + std::to_string(clicks) + "," + std::to_string(filtered));
+    }
+}
+
 // A host may keep PHP from reading posts itself: the body is then read as the client sent it.
 class UnreadBody : public Server {
   protected:

@@ -48,12 +48,13 @@ class AdListTest : public ::testing::Test {
     QTreeView view;
 };
 
-TEST_F(AdListTest, ViewHasTheSevenColumnsAndSingleRowSelection) {
+TEST_F(AdListTest, ViewHasTheNineColumnsAndSingleRowSelection) {
     const std::vector<std::pair<QString, int>> columns = {
-        {"Ad Title", 150}, {"Subtitle", 150},   {"URL", 150},  {"Content", 150},
-        {"Picture", 100},  {"Rate Clicks", 80}, {"Status", 90}};
-    ASSERT_EQ(list.columnCount(), 7);
-    for (int i = 0; i < 7; ++i) {
+        {"Ad Title", 150},    {"Subtitle", 150}, {"URL", 150},
+        {"Content", 150},     {"Picture", 100},  {"Rate Clicks", 80},
+        {"Impressions", 110}, {"Clicks", 70},    {"Status", 90}};
+    ASSERT_EQ(list.columnCount(), 9);
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(list.headerData(i, Qt::Horizontal, Qt::DisplayRole),
                   columns[static_cast<size_t>(i)].first);
         EXPECT_EQ(view.columnWidth(i), columns[static_cast<size_t>(i)].second);
@@ -68,9 +69,9 @@ TEST_F(AdListTest, TwoRecordsGiveTwoUncheckedRowsInReplyOrder) {
     ASSERT_TRUE(FillAdList(list, Ad("31", "200", "5") + "^" + Ad("7", "0", "0", "0") + "^OK"));
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"Title 31", "Sub", "http://u/", "Text",
-                                                     "p.gif", "2.50%", "Active"}));
+                                                     "p.gif", "2.50%", "200", "5", "Active"}));
     EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"Title 7", "Sub", "http://u/", "Text", "p.gif",
-                                                     "0", "No Active"}));
+                                                     "0", "0", "0", "No Active"}));
     EXPECT_EQ(list.HiddenId(0), "31");
     EXPECT_EQ(list.HiddenId(1), "7");
     for (int i = 0; i < 2; ++i) {
@@ -134,7 +135,7 @@ TEST_F(AdListTest, CommaInATitleShiftsTheColumnsButKeepsTheId) {
         list,
         Record({"9", "Big, cheap", "Sub", "http://u/", "Text", "p.gif", "200", "5", "1"}) + "^OK"));
     EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"Big", " cheap", "Sub", "http://u/", "Text",
-                                                     "0", "No Active"}));
+                                                     "0", "p.gif", "200", "No Active"}));
     EXPECT_EQ(list.HiddenId(0), "9");
 }
 
@@ -145,7 +146,8 @@ TEST_F(AdListTest, LineBreakInATextLeavesAnIncompleteRowWithoutId) {
         FillAdList(list, Ad("1", "4", "1") + "^" + broken + "^" + Ad("3", "4", "1") + "^OK"));
     ASSERT_EQ(list.rowCount(), 2);  // the third record is never read
     EXPECT_EQ(list.HiddenId(0), "1");
-    EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"T", "S", "http://u/", "first", "", "", ""}));
+    EXPECT_EQ(RowTexts(1),
+              (std::vector<std::string>{"T", "S", "http://u/", "first", "", "", "", "", ""}));
     EXPECT_FALSE(list.HasHiddenId(1));
 }
 
@@ -203,7 +205,8 @@ TEST_F(AdListTest, BinaryAndNulBytes) {
 TEST_F(AdListTest, TenMegabytesOfCommasMakeOneRowWithoutId) {
     EXPECT_TRUE(FillAdList(list, std::string(10 << 20, ',') + "^OK"));
     ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"", "", "", "", "", "0", "No Active"}));
+    EXPECT_EQ(RowTexts(0),
+              (std::vector<std::string>{"", "", "", "", "", "0", "", "", "No Active"}));
     // Its id is empty: such a row is not acted on.
     EXPECT_FALSE(list.HasHiddenId(0));
 }
@@ -254,12 +257,15 @@ TEST_F(AdListTest, HeaderClicksSortNumbersAsNumbersThenRestoreTheReplyOrder) {
             text += Record({ad[0], ad[1], "S", "U", "T", "P", ad[2], ad[3], "1"}) + "^";
         return text + "OK";
     };
-    // Rates 9.00%, 100.00%, "0" and 10.00%: as text they would sort otherwise.
+    // Rates 9.00%, 100.00%, "0", 10.00% and "0", impressions and clicks that sort otherwise as
+    // text, and clicks that a double could not tell apart.
     const std::vector<std::vector<std::string>> ads = {{"1", "ad10", "100", "9"},
                                                        {"2", "Ad9", "10", "10"},
-                                                       {"3", "beta", "0", "0"},
-                                                       {"4", "Alpha", "40", "4"}};
+                                                       {"3", "beta", "0", "999999999999999999"},
+                                                       {"4", "Alpha", "40", "4"},
+                                                       {"5", "gamma", "0", "999999999999999998"}};
     ASSERT_TRUE(FillAdList(list, reply(ads)));
+    view.resize(1200, 300);
     view.show();
     const auto click = [&](int column) {
         QHeaderView* header = view.header();
@@ -276,10 +282,11 @@ TEST_F(AdListTest, HeaderClicksSortNumbersAsNumbersThenRestoreTheReplyOrder) {
         const char* ids;
         bool indicator;
     } steps[] = {
-        {kColumnRate, "3142", true},
-        {kColumnRate, "2413", true},
-        {kColumnRate, "1234", false},
-        {kColumnTitle, "2143", true},
+        {kColumnRate, "35142", true},        {kColumnRate, "24135", true},
+        {kColumnRate, "12345", false},       {kColumnImpressions, "35241", true},
+        {kColumnImpressions, "14235", true}, {kColumnClicks, "41253", true},
+        {kColumnClicks, "35214", true},      {kColumnClicks, "12345", false},
+        {kColumnTitle, "21435", true},
     };
     for (const auto& step : steps) {
         click(step.column);
@@ -287,12 +294,12 @@ TEST_F(AdListTest, HeaderClicksSortNumbersAsNumbersThenRestoreTheReplyOrder) {
         EXPECT_EQ(view.header()->isSortIndicatorShown(), step.indicator) << step.column;
     }
     // A refresh keeps the owner's choice, and the check marks follow their rows.
-    ASSERT_TRUE(FillAdList(list, reply({ads[3], ads[2], ads[1], ads[0]})));
-    EXPECT_EQ(shownIds(), "2143");
+    ASSERT_TRUE(FillAdList(list, reply({ads.rbegin(), ads.rend()})));
+    EXPECT_EQ(shownIds(), "21435");
     list.setData(list.index(0, kColumnTitle), Qt::Checked, Qt::CheckStateRole);
     click(kColumnTitle);
-    EXPECT_EQ(shownIds(), "3412");
-    EXPECT_TRUE(list.IsChecked(3));
+    EXPECT_EQ(shownIds(), "53412");
+    EXPECT_TRUE(list.IsChecked(4));
 }
 
 }  // namespace

@@ -280,9 +280,9 @@ TEST_F(MainWindow, HasTheDesignedControls) {
     EXPECT_EQ(Find<QToolButton>(w.get(), "btnNews")->geometry(), QRect(782, 1, 41, 34));
 
     auto* list = Find<QTreeView>(w.get(), "lvwItems");
-    const QStringList columns = {"Ad Title", "Subtitle",    "URL",   "Content",
-                                 "Picture",  "Rate Clicks", "Status"};
-    const int widths[] = {150, 150, 150, 150, 100, 80, 90};
+    const QStringList columns = {"Ad Title",    "Subtitle",    "URL",    "Content", "Picture",
+                                 "Rate Clicks", "Impressions", "Clicks", "Status"};
+    const int widths[] = {150, 150, 150, 150, 100, 80, 110, 70, 90};
     ASSERT_EQ(list->model()->columnCount(), columns.size());
     for (int i = 0; i < list->model()->columnCount(); ++i) {
         EXPECT_EQ(list->model()->headerData(i, Qt::Horizontal), columns[i]);

@@ -7,7 +7,8 @@
 #include "GridLineDelegate.h"
 
 void SetUpAdListView(QTreeView& lvwItems, AdListModel& model) {
-    static constexpr std::array<int, kAdListColumns> kWidths = {150, 150, 150, 150, 100, 80, 90};
+    static constexpr std::array<int, kAdListColumns> kWidths = {150, 150, 150, 150, 100,
+                                                                80,  110, 70,  90};
     lvwItems.setModel(&model);
     for (int column = 0; column < kAdListColumns; ++column)
         lvwItems.setColumnWidth(column, kWidths[static_cast<std::size_t>(column)]);

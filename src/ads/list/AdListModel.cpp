@@ -4,17 +4,20 @@
 #include <array>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 
 #include "ClickRate.h"
 #include "ListText.h"
 #include "NaturalOrder.h"
 #include "Protocol.h"
 #include "Text.h"
+#include "WholeNumber.h"
 
 namespace {
 
 constexpr std::array<const char*, kAdListColumns> kCaptions = {
-    "Ad Title", "Subtitle", "URL", "Content", "Picture", "Rate Clicks", "Status"};
+    "Ad Title",    "Subtitle",    "URL",    "Content", "Picture",
+    "Rate Clicks", "Impressions", "Clicks", "Status"};
 
 // The pieces a row needs before it shows its rate, and its status.
 constexpr std::size_t kPiecesForRate = 6;
@@ -39,6 +42,26 @@ void Release(Container& container) {
 
 const char* StatusText(const RecordPieces& pieces) {
     return CleanedPiece(*pieces[8]) == "1" ? "Active" : "No Active";
+}
+
+// The record piece a column shows as it is: the five texts follow the id, the impressions
+// and clicks follow the rate column, which is made of them.
+std::size_t ShownPiece(int column) {
+    return static_cast<std::size_t>(column < kColumnRate ? column + 1 : column);
+}
+
+// The order of `count` rows by the keys `keyOf` gives them, ascending or descending; rows
+// with equal keys keep the reply's order either way.
+template <class KeyOf>
+std::vector<std::uint32_t> KeyOrder(std::size_t count, KeyOf keyOf, bool descending) {
+    std::vector<std::invoke_result_t<KeyOf, std::size_t>> keys(count);
+    for (std::size_t r = 0; r < count; ++r) keys[r] = keyOf(r);
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+    });
+    return order;
 }
 
 }  // namespace
@@ -91,13 +114,13 @@ std::string_view AdListModel::LineOf(std::size_t record) const {
 QVariant AdListModel::Cell(std::size_t record, int column) const {
     const RecordPieces pieces(LineOf(record));
     // A short record's row shows its columns only as far as its pieces reach.
-    if (column < kColumnRate) {
-        const auto piece = static_cast<std::size_t>(column) + 1;
-        return pieces.Count() > piece ? ToQ(*pieces[piece]) : QString();
-    }
     if (column == kColumnRate)
         return pieces.Count() >= kPiecesForRate ? RateText(pieces) : QString();
-    return pieces.Count() >= kPiecesForStatus ? QString::fromLatin1(StatusText(pieces)) : QString();
+    if (column == kColumnStatus)
+        return pieces.Count() >= kPiecesForStatus ? QString::fromLatin1(StatusText(pieces))
+                                                  : QString();
+    const std::size_t piece = ShownPiece(column);
+    return pieces.Count() > piece ? ToQ(*pieces[piece]) : QString();
 }
 
 QVariant AdListModel::data(const QModelIndex& index, int role) const {
@@ -194,17 +217,27 @@ void AdListModel::ApplySort() {
     // last when descending. Rows that compare equal keep the reply's order either way.
     const bool descending = sort_ == Sort::Descending;
     if (sortColumn_ == kColumnRate) {
-        order_.resize(count);
-        std::iota(order_.begin(), order_.end(), 0u);
-        std::vector<double> keys(count);
-        for (std::size_t r = 0; r < count; ++r) {
-            const RecordPieces pieces(LineOf(r));
-            keys[r] = pieces.Count() < kPiecesForRate ? -std::numeric_limits<double>::infinity()
-                                                      : Rate(pieces).value_or(0.0);
-        }
-        std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-        });
+        order_ = KeyOrder(
+            count,
+            [&](std::size_t r) {
+                const RecordPieces pieces(LineOf(r));
+                return pieces.Count() < kPiecesForRate ? -std::numeric_limits<double>::infinity()
+                                                       : Rate(pieces).value_or(0.0);
+            },
+            descending);
+        return;
+    }
+    if (sortColumn_ == kColumnImpressions || sortColumn_ == kColumnClicks) {
+        // Exactly, as the server's BIGINT counts are; a piece that is no number counts as 0,
+        // as it does in the rate.
+        order_ = KeyOrder(
+            count,
+            [&](std::size_t r) {
+                const auto piece = RecordPieces(LineOf(r))[ShownPiece(sortColumn_)];
+                return piece ? ParseInt64(*piece).value_or(0)
+                             : std::numeric_limits<std::int64_t>::min();
+            },
+            descending);
         return;
     }
     order_ = NaturalSortOrder(
@@ -212,8 +245,7 @@ void AdListModel::ApplySort() {
         [&](std::size_t r) {
             const RecordPieces pieces(LineOf(r));
             if (sortColumn_ != kColumnStatus)
-                return pieces[static_cast<std::size_t>(sortColumn_) + 1].value_or(
-                    std::string_view());
+                return pieces[ShownPiece(sortColumn_)].value_or(std::string_view());
             return pieces.Count() >= kPiecesForStatus ? StatusText(pieces) : std::string_view();
         },
         descending);

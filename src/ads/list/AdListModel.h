@@ -17,6 +17,8 @@ enum AdListColumn {
     kColumnContent,
     kColumnPicture,
     kColumnRate,
+    kColumnImpressions,
+    kColumnClicks,
     kColumnStatus,
     kAdListColumns
 };

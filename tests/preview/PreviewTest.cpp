@@ -46,7 +46,9 @@ bool Preview(const QTreeView& view, const SiteSettings& settings, int intervalMs
         if (preview && look(*preview)) preview->findChild<QPushButton*>("btnOk")->click();
     });
     poll.start(intervalMs);
-    ModalDeadline deadline;
+    // The web engine's first start in a test program takes seconds, and many more under the
+    // sanitizers on a busy machine.
+    ModalDeadline deadline(30000);
     MessageRecorder messages;
     PreviewAd(view, settings.webserver, messages, nullptr);
     return !deadline.Passed();

@@ -10,6 +10,9 @@
 #include <map>
 
 #include "LocalPort.h"
+#include "OwnerKey.h"
+#include "Protocol.h"
+#include "ServerScript.h"
 #include "SiteSettings.h"
 
 namespace {
@@ -141,6 +144,15 @@ void AdSite::Upload(const std::string& settingsScript) const {
     file.write(settingsScript.data(), static_cast<qint64>(settingsScript.size()));
     file.close();
     Grant(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+SiteSettings AdSite::Uploaded() const {
+    SiteSettings settings;
+    Configure(settings);
+    settings.actionsscript = protocol::kActionsScript;
+    settings.ownerkey = NewOwnerKey();
+    Upload(ServerSettingsScript(settings));
+    return settings;
 }
 
 void AdSite::StopServers() {

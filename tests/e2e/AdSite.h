@@ -49,6 +49,8 @@ class AdSite {
     // given to the web server's group to read, since it holds the database password and the
     // owner key.
     void Upload(const std::string& settingsScript) const;
+    // The owner's settings for this site with a new owner key, their script uploaded here.
+    SiteSettings Uploaded() const;
 
     std::string Url(const std::string& path = "") const;
     // The path of the site's folder on its host: "" at the root, or "/<folder>".

@@ -11,7 +11,6 @@
 #include "CheckParts.h"
 #include "HttpClient.h"
 #include "OwnerKey.h"
-#include "Protocol.h"
 #include "ServerCheck.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
@@ -25,16 +24,6 @@ struct Fault {
     State state;
     std::string found;  // a part of what the line says
 };
-
-// The owner's settings for `site`, with their script uploaded there.
-SiteSettings Uploaded(const AdSite& site) {
-    SiteSettings settings;
-    site.Configure(settings);
-    settings.actionsscript = protocol::kActionsScript;
-    settings.ownerkey = NewOwnerKey();
-    site.Upload(ServerSettingsScript(settings));
-    return settings;
-}
 
 std::vector<CheckLine> Check(
     const SiteAccess& access,
@@ -127,7 +116,7 @@ TEST(ServerCheckOnPhp, ASoundSitePassesAndEachFaultShowsOnItsOwnLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AdSite site(Database::SQLite, c.phpOptions);
-        SiteSettings settings = Uploaded(site);
+        SiteSettings settings = site.Uploaded();
         if (c.spoil) c.spoil(site, settings);
         const int offset = c.clockOffset;
         ExpectLines(Check(SiteAccessOf(settings),
@@ -149,7 +138,7 @@ class ServerCheck : public ::testing::TestWithParam<Host> {
 TEST_P(ServerCheck, ASoundSitePassesAndPermissionsShowOnTheirOwnLines) {
     {
         AdSite site(GetParam());
-        ExpectLines(Check(SiteAccessOf(Uploaded(site))), {});
+        ExpectLines(Check(SiteAccessOf(site.Uploaded())), {});
         // The check's picture does not stay.
         EXPECT_EQ(QDir(QString::fromStdString(site.Path("Pictures")))
                       .entryList({"qlspcheck-*"}, QDir::Files | QDir::Hidden)
@@ -159,7 +148,7 @@ TEST_P(ServerCheck, ASoundSitePassesAndPermissionsShowOnTheirOwnLines) {
     {
         SCOPED_TRACE("a settings script broken where it holds the password");
         AdSite site(GetParam());
-        const SiteSettings settings = Uploaded(site);
+        const SiteSettings settings = site.Uploaded();
         site.Upload("<?php\n$password = 'x' 'hunter2-secret';\n");
         ExpectLines(Check(SiteAccessOf(settings)),
                     {{Part::kSettings, State::kFailed, "damaged or incomplete"}}, Part::kKey);
@@ -174,7 +163,7 @@ TEST_P(ServerCheck, ASoundSitePassesAndPermissionsShowOnTheirOwnLines) {
     {
         SCOPED_TRACE("a settings file only its owner may read");
         AdSite site(GetParam());
-        const SiteSettings settings = Uploaded(site);
+        const SiteSettings settings = site.Uploaded();
         ASSERT_EQ(chown(site.Path("qlspsettings.php").c_str(), 0, 0), 0);
         ExpectLines(Check(SiteAccessOf(settings)),
                     {{Part::kSettings, State::kFailed, "cannot read the qlspsettings.php"}},
@@ -183,7 +172,7 @@ TEST_P(ServerCheck, ASoundSitePassesAndPermissionsShowOnTheirOwnLines) {
     {
         SCOPED_TRACE("no Pictures folder, and a site folder the web server cannot write");
         AdSite site(GetParam());
-        const SiteSettings settings = Uploaded(site);
+        const SiteSettings settings = site.Uploaded();
         ASSERT_TRUE(QDir(QString::fromStdString(site.Path("Pictures"))).removeRecursively());
         ExpectLines(Check(SiteAccessOf(settings)),
                     {{Part::kPictures, State::kFailed, "cannot make or write the Pictures"},

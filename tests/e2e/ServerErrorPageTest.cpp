@@ -13,9 +13,6 @@
 #include "AdSite.h"
 #include "HttpClient.h"
 #include "LocalWebServer.h"
-#include "OwnerKey.h"
-#include "Protocol.h"
-#include "ServerScript.h"
 #include "SiteSettings.h"
 
 namespace {
@@ -24,11 +21,7 @@ TEST(ServerErrorPage, NginxWithoutPhpFpmFailsEveryRequestWith502AndTheListKeepsI
     LocalWebServer nginx(WebServer::Nginx, false);
     ASSERT_TRUE(nginx.Started());
     const AdSite site(nginx, Database::SQLite);
-    SiteSettings settings;
-    site.Configure(settings);
-    settings.actionsscript = protocol::kActionsScript;
-    settings.ownerkey = NewOwnerKey();
-    site.Upload(ServerSettingsScript(settings));
+    const SiteSettings settings = site.Uploaded();
     HttpClient client;
     client.SetReadTimeout(30000);
     AdService service(client, SiteAccessOf(settings));

@@ -36,6 +36,13 @@ const QLSP_FIELD_LAST_DAY = 'last_day';
 // Asks the daily counts for the filtered impressions and clicks too: "1". Scripts older than
 // the filtering ignore it and answer without them.
 const QLSP_FIELD_WITH_FILTERED = 'with_filtered';
+// Asks the daily counts summed: per day, week or month over the ads asked for, or per ad over
+// the whole range. Without it the reply holds one row per ad and day.
+const QLSP_FIELD_GROUP = 'group';
+const QLSP_GROUP_DAY = 'day';
+const QLSP_GROUP_WEEK = 'week';
+const QLSP_GROUP_MONTH = 'month';
+const QLSP_GROUP_AD = 'ad';
 // The server check's fields: the site's address as the owner typed it, whose page code the
 // server tries, and the name of the check's own picture to remove, or empty.
 const QLSP_FIELD_CHECK_SITE = 'check_site';
@@ -44,7 +51,7 @@ const QLSP_FIELD_CHECK_REMOVE = 'check_remove';
 const QLSP_CHECK_PICTURE_PREFIX = 'qlspcheck-';
 // Which version of these scripts this is: the server check tells it to the client, which
 // was made with the scripts of one version.
-const QLSP_SCRIPTS_VERSION = 2;
+const QLSP_SCRIPTS_VERSION = 3;
 // The fields of an ad in the order a list or fetch reply gives their values; they are also
 // the columns of the ads' table.
 const QLSP_AD_FIELDS = ['ad_id', 'ad_title', 'ad_subtitle', 'ad_url', 'ad_text', 'ad_picture',

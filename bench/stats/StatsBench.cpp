@@ -55,7 +55,12 @@ int main(int argc, char** argv) {
     };
     const std::vector<Stats> stats =
         TimeAlternating(runs, {{[&] { read(); }}, {[&] {
-                                   chart->Show(read().series);
+                                   const DailySeries series = read().series;
+                                   chart->Show({PeriodStarts(first, last, Grouping::kDay),
+                                                last,
+                                                Grouping::kDay,
+                                                series.filtered,
+                                                {{"All ads", series.days}}});
                                    days += static_cast<std::size_t>(chart->grab().width() > 0);
                                }}});
     std::printf("%d rows (%zu bytes), %d runs, milliseconds\n", kDays * kAds, reply.size(), runs);

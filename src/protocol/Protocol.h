@@ -51,6 +51,13 @@ inline constexpr char kFieldLastDay[] = "last_day";
 // Asks the daily counts for the filtered impressions and clicks too: "1". Scripts older than
 // the filtering ignore it and answer without them.
 inline constexpr char kFieldWithFiltered[] = "with_filtered";
+// Asks the daily counts summed: per day, week or month over the ads asked for, or per ad over
+// the whole range. Without it the reply holds one row per ad and day.
+inline constexpr char kFieldGroup[] = "group";
+inline constexpr char kGroupDay[] = "day";
+inline constexpr char kGroupWeek[] = "week";
+inline constexpr char kGroupMonth[] = "month";
+inline constexpr char kGroupAd[] = "ad";
 // The server check's fields: the site's address as the owner typed it, whose page code the
 // server tries, and the name of the check's own picture to remove, or empty.
 inline constexpr char kFieldCheckSite[] = "check_site";
@@ -59,7 +66,7 @@ inline constexpr char kFieldCheckRemove[] = "check_remove";
 inline constexpr char kCheckPicturePrefix[] = "qlspcheck-";
 // The version of the scripts this client was made with, which the server check compares
 // with the version of the scripts on the server.
-inline constexpr int kScriptsVersion = 2;
+inline constexpr int kScriptsVersion = 3;
 // The fields of an ad in the order a list or fetch reply gives their values.
 inline constexpr const char* kAdFields[] = {kFieldAdId,          kFieldAdTitle,  kFieldAdSubtitle,
                                             kFieldAdUrl,         kFieldAdText,   kFieldAdPicture,

@@ -109,7 +109,11 @@ class ChartsDailyChart : public DailyChart {
         layout->addWidget(hovered_);
     }
 
-    void Show(const DailySeries& series) override {
+    void Show(const ChartData& data) override {
+        DailySeries series{
+            data.starts.empty() ? QDate() : data.starts.front(),
+            data.lines.empty() ? std::vector<DayTotals>() : data.lines.front().points,
+            data.filtered};
         std::array<QList<QPointF>, kLines> points;
         std::array<std::int64_t, kLines> most{};
         for (std::size_t i = 0; i < series.days.size(); ++i) {

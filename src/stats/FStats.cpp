@@ -128,7 +128,12 @@ void TfrmStats::Load() {
 
 void TfrmStats::ShowSeries(const DailySeries& series) {
     shown_ = series;
-    chart_->Show(series);
+    chart_->Show(
+        {PeriodStarts(series.first, series.first.addDays(series.days.size() - 1), Grouping::kDay),
+         series.first.addDays(series.days.size() - 1),
+         Grouping::kDay,
+         series.filtered,
+         {{"All ads", series.days}}});
     // The filtered counts' columns only for a server that sent them, as in the chart.
     QStringList headings = {"Day", "Impressions", "Clicks", "Click Rate"};
     if (series.filtered)

@@ -58,6 +58,13 @@ FormFields DailyCountsForm(const std::string& id, QDate first, QDate last) {
                                      {kFieldWithFiltered, "1"}});
 }
 
+FormFields SummedCountsForm(const std::string& id, QDate first, QDate last, const char* group) {
+    return Form(kActionDailyCounts, {{kFieldAdId, id.empty() ? std::string(kAllAds) : id},
+                                     {kFieldFirstDay, Day(first)},
+                                     {kFieldLastDay, Day(last)},
+                                     {kFieldGroup, group}});
+}
+
 FormFields ServerCheckForm(const std::string& site, const std::string& remove) {
     return Form(kActionServerCheck, {{kFieldCheckSite, site}, {kFieldCheckRemove, remove}});
 }

@@ -22,6 +22,8 @@ FormFields UploadPictureForm(const std::string& name, const std::string& bytes, 
 // The daily counts of the ad `id` (empty for every ad) from `first` to `last`, with the
 // filtered counts where the scripts keep them.
 FormFields DailyCountsForm(const std::string& id, QDate first, QDate last);
+// The same counts summed by the server as `group` names: per day, week or month, or per ad.
+FormFields SummedCountsForm(const std::string& id, QDate first, QDate last, const char* group);
 // The server check of the site `site`; `remove` names the check's own picture to remove, or
 // is empty.
 FormFields ServerCheckForm(const std::string& site, const std::string& remove);

@@ -186,17 +186,43 @@ std::optional<std::string> AdService::FetchPicture(const std::string& name) {
     return picture;
 }
 
-DailyCountsReply AdService::DailyCounts(const std::string& ad_id, QDate first, QDate last) {
-    const std::optional<std::string> reply = Post(DailyCountsForm(ad_id, first, last));
-    if (reply && !pageReply_) return ReadDailyCounts(*reply, first, last, AdOfId(ad_id));
+std::optional<std::string> AdService::PostCounts(const FormFields& fields, bool& unknown) {
+    std::optional<std::string> reply = Post(fields);
+    if (reply && !pageReply_) return reply;
     // Scripts older than the daily counts refuse them as a request they do not know, in
     // words; any other error status (a host's error page, a failed script) is a failure like
     // the network's.
     const HttpFailure& failure = client_.LastFailure();
-    const bool unknown =
+    unknown =
         refusal_ == Refusal::kNone && failure.status == kStatusRefused && !IsWebPage(failure.body);
+    return std::nullopt;
+}
+
+DailyCountsReply AdService::DailyCounts(const std::string& ad_id, QDate first, QDate last) {
+    bool unknown = false;
+    const std::optional<std::string> reply =
+        PostCounts(DailyCountsForm(ad_id, first, last), unknown);
+    if (reply) return ReadDailyCounts(*reply, first, last, AdOfId(ad_id));
     return {unknown ? DailyCountsReply::Outcome::kNoStatistics
                     : DailyCountsReply::Outcome::kFailed};
+}
+
+PeriodCountsReply AdService::PeriodCounts(const std::string& ad_id, QDate first, QDate last,
+                                          Grouping grouping) {
+    bool unknown = false;
+    const std::optional<std::string> reply =
+        PostCounts(SummedCountsForm(ad_id, first, last, GroupWord(grouping)), unknown);
+    if (reply) return ReadPeriodCounts(*reply, first, last, grouping);
+    return {unknown ? PeriodCountsReply::Outcome::kNoStatistics
+                    : PeriodCountsReply::Outcome::kFailed};
+}
+
+AdCountsReply AdService::AdCounts(QDate first, QDate last) {
+    bool unknown = false;
+    const std::optional<std::string> reply =
+        PostCounts(SummedCountsForm({}, first, last, kGroupAd), unknown);
+    if (reply) return ReadAdCounts(*reply);
+    return {unknown ? AdCountsReply::Outcome::kNoStatistics : AdCountsReply::Outcome::kFailed};
 }
 
 std::optional<std::string> AdService::ServerCheck(const std::string& site,

@@ -10,6 +10,7 @@
 #include "AdRecord.h"
 #include "DailyCounts.h"
 #include "FormPost.h"
+#include "PeriodCounts.h"
 #include "SignatureRefusal.h"
 #include "SiteAccess.h"
 
@@ -76,6 +77,11 @@ class AdService {
     // from `first` to `last`. Scripts that refuse the request as an action they do not know
     // keep no daily counts.
     DailyCountsReply DailyCounts(const std::string& ad_id, QDate first, QDate last);
+    // The same counts summed by the server per period of `grouping`.
+    PeriodCountsReply PeriodCounts(const std::string& ad_id, QDate first, QDate last,
+                                   Grouping grouping);
+    // The counts of every ad from `first` to `last`, summed per ad.
+    AdCountsReply AdCounts(QDate first, QDate last);
     // The scripts' own check of the site `site` (ServerCheckReply reads it), first removing
     // the check's picture `removePicture` when it is not empty; nullopt when the post failed.
     std::optional<std::string> ServerCheck(const std::string& site,
@@ -102,6 +108,9 @@ class AdService {
     std::optional<std::string> PostSigned(const MultipartForm& form);
     // The reply, or "BAD" when the post failed: "BAD" fails every test.
     std::string Send(const FormFields& fields);
+    // The reply to a request of counts; nullopt when the post failed, with `unknown` telling
+    // whether the scripts refused it as an action they do not know.
+    std::optional<std::string> PostCounts(const FormFields& fields, bool& unknown);
     std::string Url() const;
 
     HttpClient& client_;

@@ -2,44 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
-#include "Protocol.h"
-#include "ShownText.h"
+#include "CountFields.h"
 
 namespace {
-
-constexpr std::size_t kMaxDigits = 18;
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Up to 18 decimal digits, which always fit: no sign, no blank, nothing else.
-std::optional<std::int64_t> Count(std::string_view text) {
-    if (!IsDigits(text) || text.size() > kMaxDigits) return std::nullopt;
-    std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-int Number(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-// YYYY-MM-DD of a day the calendar has.
-QDate Day(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !IsDigits(text.substr(0, 4)) ||
-        !IsDigits(text.substr(5, 2)) || !IsDigits(text.substr(8, 2)))
-        return {};
-    return QDate(Number(text.substr(0, 4)), Number(text.substr(5, 2)), Number(text.substr(8, 2)));
-}
-
-// A field as the owner's message quotes it, cut short: the field may be megabytes long.
-std::string Quoted(std::string_view text) { return '"' + ShownCaption(std::string(text)) + '"'; }
 
 // A row holds four fields, or six with the filtered counts.
 constexpr std::size_t kPlainFields = 4;
@@ -75,35 +42,26 @@ std::optional<Row> ReadRow(std::string_view line, std::string& error) {
         return std::nullopt;
     }
     Row row;
-    row.day = Day(fields[0]);
+    row.day = ReadDay(fields[0]);
     row.filtered = count == kFilteredFields;
-    const std::optional<std::int64_t> ad = Count(fields[1]);
+    const std::optional<std::int64_t> ad = ReadCount(fields[1]);
     std::int64_t* const counts[] = {&row.totals.impressions, &row.totals.clicks,
                                     &row.totals.filteredImpressions, &row.totals.filteredClicks};
     bool whole = true;
     for (std::size_t i = 2; i < count; ++i) {
-        const std::optional<std::int64_t> value = Count(fields[i]);
+        const std::optional<std::int64_t> value = ReadCount(fields[i]);
         whole = whole && value;
         *counts[i - 2] = value.value_or(0);
     }
     if (!row.day.isValid())
-        error = Quoted(fields[0]) + " is no day of the calendar";
+        error = QuotedField(fields[0]) + " is no day of the calendar";
     else if (!ad || *ad < 1)
-        error = Quoted(fields[1]) + " is no ad's id";
+        error = QuotedField(fields[1]) + " is no ad's id";
     else if (!whole)
         error = "a count is not a whole number of at most 18 digits";
     if (!error.empty()) return std::nullopt;
     row.ad = *ad;
     return row;
-}
-
-// Adds a row's counts to its day's; false when a sum does not fit.
-bool AddUp(DayTotals& day, const DayTotals& row) {
-    return !__builtin_add_overflow(day.impressions, row.impressions, &day.impressions) &&
-           !__builtin_add_overflow(day.clicks, row.clicks, &day.clicks) &&
-           !__builtin_add_overflow(day.filteredImpressions, row.filteredImpressions,
-                                   &day.filteredImpressions) &&
-           !__builtin_add_overflow(day.filteredClicks, row.filteredClicks, &day.filteredClicks);
 }
 
 DailyCountsReply Malformed(std::size_t row, const std::string& why) {
@@ -114,10 +72,9 @@ DailyCountsReply Malformed(std::size_t row, const std::string& why) {
 
 DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last,
                                  std::optional<std::int64_t> ad) {
-    const std::size_t end = reply.find_last_not_of(" \t\r\n");
-    reply = reply.substr(0, end == std::string_view::npos ? 0 : end + 1);
-    if (reply != protocol::kOk && !reply.ends_with("^OK")) return {};
-    reply.remove_suffix(2);
+    const std::optional<std::string_view> rowsText = WithoutOk(reply);
+    if (!rowsText) return {};
+    reply = *rowsText;
     std::size_t rows = 0;
     for (const char c : reply) rows += c == '^';
     if (rows > kMaxDailyRows)

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,5 +68,5 @@ PeriodCountsReply ReadPeriodCounts(std::string_view reply, QDate first, QDate la
 
 // Reads the reply to the counts summed per ad: the zone's name, then
 // "ID,IMPRESSIONS,CLICKS,FILTERED_IMPRESSIONS,FILTERED_CLICKS" for each ad that has counts,
-// by id, each followed by "^", then "OK". With `ad`, only that ad's row may come.
-AdCountsReply ReadAdCounts(std::string_view reply, std::optional<std::int64_t> ad);
+// by id, each followed by "^", then "OK".
+AdCountsReply ReadAdCounts(std::string_view reply);

@@ -42,6 +42,7 @@
 #include "Text.h"
 #include "UUtils.h"
 #include "UpdateCheck.h"
+#include "WholeNumber.h"
 
 namespace {
 
@@ -382,19 +383,25 @@ void TfrmMain::btnAboutClick() {
     about.exec();
 }
 
-// The highlighted ad's statistics, or every ad's when no row is highlighted.
+// The highlighted ad's statistics, or every ad's when no row is highlighted, with every ad
+// of the list named in the window's table.
 void TfrmMain::btnStatsClick() {
+    TfrmStats::Scope scope;
+    scope.today = QDate::currentDate();
+    scope.site = siteSettings.webserver;
+    for (int row = 0; row < adList.rowCount(); ++row) {
+        if (!adList.HasHiddenId(row)) continue;
+        const std::optional<std::int64_t> id = ParseInt64(adList.HiddenId(row));
+        if (!id) continue;
+        scope.ads.push_back({*id, FromQ(adList.index(row, kColumnTitle).data().toString())});
+    }
     std::string id;
-    std::string title;
-    if (HighlightedAdId(*lvwItems, id))
-        title = FromQ(lvwItems->selectionModel()
-                          ->selectedRows()
-                          .front()
-                          .siblingAtColumn(kColumnTitle)
-                          .data()
-                          .toString());
-    TfrmStats stats(adService, IdHTTP1, msgMain, id, title, QDate::currentDate(),
-                    &TfrmStats::AskForFile, this);
+    if (HighlightedAdId(*lvwItems, id)) {
+        const QModelIndex highlighted = lvwItems->selectionModel()->selectedRows().front();
+        scope.ad = ParseInt64(id).value_or(0);
+        scope.title = FromQ(highlighted.siblingAtColumn(kColumnTitle).data().toString());
+    }
+    TfrmStats stats(adService, IdHTTP1, msgMain, std::move(scope), &TfrmStats::AskForFile, this);
     stats.exec();
 }
 

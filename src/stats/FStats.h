@@ -2,60 +2,102 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QTimer>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "DailyCounts.h"
+#include "AdsTableModel.h"
+#include "DailyChart.h"
 
 class AdService;
-class DailyChart;
 class HttpClient;
 class Messages;
 class QComboBox;
+class QDateEdit;
+class QLabel;
 class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
 class QTableWidget;
 
-// The Statistics window: impressions and clicks per day of one ad, or of all ads together,
-// over the last 7, 30, 90 or 365 days, as a chart and a table that Export CSV... writes out,
-// with the impressions and clicks the server filtered out when it sends them.
-// It asks the server once when it opens and once per change of range.
+// The Statistics window: for a period the owner picks (the last days, a month, or two dates),
+// the totals of the ads drawn, a chart of them per day, week or month, and a table of every ad
+// beside the period before, whose selected rows are the ads drawn (all of them added up when
+// none is selected). The server sums the counts; Export writes the periods or the ads as CSV.
 class TfrmStats : public QDialog {
     Q_OBJECT
   public:
-    // The file the owner names to save the table in; empty when the owner gives up.
-    using ChooseFile = std::function<std::string(QWidget* parent)>;
+    // The file the owner names to save an export in, offered `suggested`; empty when the
+    // owner gives up.
+    using ChooseFile = std::function<std::string(QWidget* parent, const QString& suggested)>;
 
-    static constexpr int kDefaultDays = 30;
+    // What the window shows the statistics of.
+    struct Scope {
+        // Every ad of the main list, which names the ads of the table.
+        std::vector<AdName> ads;
+        // The ad drawn when the window opens, with its title; 0 draws every ad.
+        std::int64_t ad = 0;
+        std::string title;
+        // Today in the site's time zone: the periods end on it.
+        QDate today;
+        // The site's address, which names the exports.
+        std::string site;
+    };
 
-    // `adId` empty means every ad; `title` is the ad's, shown in the caption. `today` ends
-    // every range. Throws std::runtime_error when the chart module cannot be loaded.
-    TfrmStats(AdService& service, HttpClient& client, Messages& messages, const std::string& adId,
-              const std::string& title, QDate today, ChooseFile chooseFile,
-              QWidget* parent = nullptr);
+    // The chart draws so many ads at most, each in its colour.
+    static constexpr int kMostDrawnAds = 6;
+
+    // Throws std::runtime_error when the chart module cannot be loaded.
+    TfrmStats(AdService& service, HttpClient& client, Messages& messages, Scope scope,
+              ChooseFile chooseFile, QWidget* parent = nullptr);
 
     // The chooser the program uses: the desktop's save dialog.
-    static std::string AskForFile(QWidget* parent);
+    static std::string AskForFile(QWidget* parent, const QString& suggested);
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void Load();
-    void ShowSeries(const DailySeries& series);
-    void ExportCsv();
+    void PickPreset();
+    void PickDates();
+    void LoadPeriod();
+    void DrawChart();
+    void ShowNothing();
+    void ShowTotals();
+    // Runs `step` once no request waits.
+    void WhenIdle(QTimer& timer);
+    std::vector<std::int64_t> SelectedAds() const;
+    void SelectAds(const std::vector<std::int64_t>& ids);
+    template <typename Reply>
+    bool Accepted(const Reply& reply);
+    void Export(const QString& what, const std::string& csv);
 
     AdService& service_;
     HttpClient& client_;
     Messages& messages_;
-    std::string adId_;
-    QDate today_;
+    Scope scope_;
     ChooseFile chooseFile_;
-    DailySeries shown_;
-    bool loaded_ = false;
+    QDate first_;
+    QDate last_;
+    ChartData shown_;
+    std::string zone_;
+    bool opened_ = false;
+    QTimer loadTimer_;
+    QTimer drawTimer_;
 
     DailyChart* chart_ = nullptr;
+    AdsTableModel* ads_ = nullptr;
+    QSortFilterProxyModel* sortedAds_ = nullptr;
     QComboBox* cbxRange = nullptr;
+    QDateEdit* dtpFirst = nullptr;
+    QDateEdit* dtpLast = nullptr;
+    QComboBox* cbxGrouping = nullptr;
+    QLabel* lblTotals = nullptr;
+    QLabel* lblZone = nullptr;
+    QTableView* tblAds = nullptr;
     QTableWidget* tblDays = nullptr;
-    QPushButton* btnExport = nullptr;
+    QPushButton* btnExportDays = nullptr;
+    QPushButton* btnExportAds = nullptr;
     QPushButton* btnClose = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "StatsCsv.h"
 
-#include "DayCells.h"
-
 namespace {
 
 void AppendField(std::string& csv, const std::string& field) {
@@ -20,21 +18,16 @@ void AppendField(std::string& csv, const std::string& field) {
 void AppendLine(std::string& csv, const QStringList& fields) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) csv += ',';
-        AppendField(csv, fields[i].toStdString());
+        AppendField(csv, fields[i].toUtf8().toStdString());
     }
     csv += "\r\n";
 }
 
 }  // namespace
 
-std::string StatsCsv(const DailySeries& series) {
+std::string CsvText(const TableText& table) {
     std::string csv;
-    QStringList header = {"Day", "Impressions", "Clicks", "Click rate"};
-    if (series.filtered)
-        header << "Filtered impressions"
-               << "Filtered clicks";
-    AppendLine(csv, header);
-    // A locale's decimal comma makes the rate a quoted field.
-    for (std::size_t i = 0; i < series.days.size(); ++i) AppendLine(csv, DayCells(series, i));
+    AppendLine(csv, table.headings);
+    for (const QStringList& row : table.rows) AppendLine(csv, row);
     return csv;
 }

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QStringList>
 #include <string>
+#include <vector>
 
-#include "DailyCounts.h"
+// A table as the statistics window shows it or writes it out: its headings, then its rows.
+struct TableText {
+    QStringList headings;
+    std::vector<QStringList> rows;
+};
 
-// The statistics table as CSV (RFC 4180): a header line, then a line for each day, oldest
-// first, each ended by CR LF; a field holding a comma, a quote or a line break is quoted. The
-// filtered counts have their columns only when the server sent them.
-std::string StatsCsv(const DailySeries& series);
+// How a table writes click rates: as the window shows them ("6,67%" in the user's language)
+// or as numbers every spreadsheet reads ("6.67", the heading saying "%").
+enum class RateForm { kShown, kNumber };
+
+// The table as CSV in UTF-8: one line per row, CR LF ended, a field quoted only when it holds
+// a comma, a quote or a line break.
+std::string CsvText(const TableText& table);

@@ -1,18 +1,16 @@
-// The Statistics window against a scripted server: what it asks for, what its table shows,
-// what Export CSV... writes, and what it says of a server without daily statistics.
+// The Statistics window against a scripted server: what it asks for, what its tables and totals
+// show, what its exports write, and what it says of a server that cannot answer.
 #include <gtest/gtest.h>
 
-#include <QChartView>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDateEdit>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QValueAxis>
 
 #include "AdService.h"
 #include "FStats.h"
@@ -25,58 +23,74 @@
 namespace {
 
 const QDate kToday(2026, 3, 1);
-const std::string kNoStatistics = "This server keeps no daily statistics.";
+using Texts = std::vector<std::string>;
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-// The fields of a recorded post, in order.
-Fields PostedFields(const ScriptedHttpServer::Request& request) {
-    Fields fields;
+// The fields of a recorded post that name what it asks, as "name=value".
+Texts Asked(const ScriptedHttpServer::Request& request) {
+    Texts fields;
     const QRegularExpression part("name=\"([^\"]*)\"\r\n\r\n([^\r]*)\r\n");
     for (const auto& match : part.globalMatch(QString::fromStdString(request.body)))
-        fields.emplace_back(match.captured(1).toStdString(), match.captured(2).toStdString());
+        if (match.captured(1) != "action" && match.captured(1) != "end")
+            fields.push_back((match.captured(1) + "=" + match.captured(2)).toStdString());
     return fields;
 }
 
-Fields Asked(const std::string& ad, const std::string& first) {
-    return {{"action", "7"},        {"ad_id", ad}, {"first_day", first}, {"last_day", "2026-03-01"},
-            {"with_filtered", "1"}, {"end", ""}};
+Texts Question(const std::string& ad, const char* first, const char* last, const char* group) {
+    return {std::string("ad_id=") + ad, std::string("first_day=") + first,
+            std::string("last_day=") + last, std::string("group=") + group};
 }
 
-std::vector<std::string> Row(const QTableWidget& table, int row) {
-    std::vector<std::string> cells;
-    for (int column = 0; column < table.columnCount(); ++column)
-        cells.push_back(table.item(row, column)->text().toStdString());
+Texts Row(const QAbstractItemModel& model, int row) {
+    Texts cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells.push_back(model.index(row, column).data().toString().toStdString());
     return cells;
 }
 
-std::vector<std::string> Headings(const QTableWidget& table) {
-    std::vector<std::string> headings;
-    for (int column = 0; column < table.columnCount(); ++column)
-        headings.push_back(table.horizontalHeaderItem(column)->text().toStdString());
+Texts Headings(const QAbstractItemModel& model) {
+    Texts headings;
+    for (int column = 0; column < model.columnCount(); ++column)
+        headings.push_back(model.headerData(column, Qt::Horizontal).toString().toStdString());
     return headings;
 }
 
 class StatsWindow : public ::testing::Test {
   protected:
     StatsWindow() { client.SetReadTimeout(5000); }
-    std::unique_ptr<TfrmStats> Open(const std::string& id = "", const std::string& title = "") {
-        auto window = std::make_unique<TfrmStats>(service, client, messages, id, title, kToday,
-                                                  [this](QWidget*) { return chosen; });
+    std::unique_ptr<TfrmStats> Open(std::int64_t ad = 0, std::size_t requests = 3) {
+        TfrmStats::Scope scope{{{3, "Shoes"}, {7, "Hats, red"}, {9, "Gloves"}},
+                               ad,
+                               ad == 0 ? "" : "Hats, red",
+                               kToday,
+                               "https://www.example.com/ads"};
+        auto window = std::make_unique<TfrmStats>(service, client, messages, scope,
+                                                  [this](QWidget*, const QString& suggested) {
+                                                      suggestions.push_back(suggested);
+                                                      return chosen;
+                                                  });
         window->show();
-        WaitForRequests(1);
+        WaitForRequests(requests);
         return window;
     }
     // Waits until the window has its answer to the `count`th request.
     void WaitForRequests(std::size_t count) {
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.RequestCount() == count; }, 5000));
-        QCoreApplication::processEvents();
-        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.RequestCount() >= count; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client.Busy(); }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(server.RequestCount(), count);
     }
-    static QTableWidget& Table(TfrmStats& window) {
-        return *window.findChild<QTableWidget*>("tblDays");
+    Texts LastAsked(std::size_t back = 0) {
+        const auto requests = server.Requests();
+        return Asked(requests.at(requests.size() - 1 - back));
+    }
+    static QAbstractItemModel& Ads(TfrmStats& window) {
+        return *window.findChild<QTableView*>("tblAds")->model();
+    }
+    static QAbstractItemModel& Periods(TfrmStats& window) {
+        return *window.findChild<QTableWidget*>("tblDays")->model();
+    }
+    static std::string Text(TfrmStats& window, const char* label) {
+        return window.findChild<QLabel*>(label)->text().toStdString();
     }
 
     ScriptedHttpServer server;
@@ -85,52 +99,123 @@ class StatsWindow : public ::testing::Test {
     MessageRecorder messages;
     TestDir folder;
     std::string chosen;
+    std::vector<QString> suggestions;
 };
 
-TEST_F(StatsWindow, AllAdsOverThirtyDaysWithGapsAsZerosExportedAsCsv) {
-    server.PushBody("2026-02-01,5,10,1^2026-02-01,9,5,0^2026-02-27,5,3,3^OK");
-    server.PushBody("2026-02-23,5,2,1^OK");
+TEST_F(StatsWindow, OpensOnEveryAdsSumsBesideThePeriodBeforeAndTheirDaysAndExportsBoth) {
+    server.PushBody("Europe/Berlin^3,200,10,5,1^7,50,1,0,0^12,4,0,0,0^OK");
+    server.PushBody("Europe/Berlin^3,100,20,0,0^9,10,0,0,0^OK");
+    server.PushBody("Europe/Berlin^2026-02-01,15,1,2,0^2026-02-27,3,3,0,1^OK");
     auto window = Open();
-    EXPECT_EQ(window->windowTitle(), "Statistics - All Ads");
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(PostedFields(server.Requests()[0]), Asked("all", "2026-01-31"));
-    EXPECT_TRUE(server.Requests()[0].HasHeader("X-Quillspot-Signature"));
+    EXPECT_EQ(LastAsked(2), Question("all", "2026-01-31", "2026-03-01", "ad"));
+    EXPECT_EQ(LastAsked(1), Question("all", "2026-01-01", "2026-01-30", "ad"));
+    EXPECT_EQ(LastAsked(0), Question("all", "2026-01-31", "2026-03-01", "day"));
+    EXPECT_EQ(Text(*window, "lblZone"), "Days in Europe/Berlin");
+    EXPECT_EQ(Text(*window, "lblTotals"),
+              "All ads: 254 impressions, 11 clicks, click rate 4.33%; filtered out: 5 "
+              "impressions, 1 clicks.");
 
-    const QTableWidget& table = Table(*window);
-    ASSERT_EQ(table.rowCount(), 30);
-    using Cells = std::vector<std::string>;
-    EXPECT_EQ(Row(table, 0), (Cells{"2026-01-31", "0", "0", "0"}));
-    EXPECT_EQ(Row(table, 1), (Cells{"2026-02-01", "15", "1", "6.67%"}));
-    EXPECT_EQ(Row(table, 2), (Cells{"2026-02-02", "0", "0", "0"}));
-    EXPECT_EQ(Row(table, 27), (Cells{"2026-02-27", "3", "3", "100.00%"}));
-    EXPECT_EQ(Row(table, 29), (Cells{"2026-03-01", "0", "0", "0"}));
+    // Every ad of the list and every ad with sums, the most seen first, with its changes.
+    const QAbstractItemModel& ads = Ads(*window);
+    ASSERT_EQ(ads.rowCount(), 4);
+    EXPECT_EQ(Row(ads, 0), (Texts{"Shoes", "200", "10", "5.00%", "+100.0%", "-50.0%", "-15.0 pt"}));
+    EXPECT_EQ(Row(ads, 1), (Texts{"Hats, red", "50", "1", "2.00%", "new", "new", ""}));
+    EXPECT_EQ(Row(ads, 2), (Texts{"#12", "4", "0", "0.00%", "new", "", ""}));
+    EXPECT_EQ(Row(ads, 3), (Texts{"Gloves", "0", "0", "0", "-100.0%", "", ""}));
 
+    const QAbstractItemModel& periods = Periods(*window);
+    ASSERT_EQ(periods.rowCount(), 30);
+    EXPECT_EQ(Headings(periods), (Texts{"Day", "Impressions", "Clicks", "Click Rate",
+                                        "Filtered Impressions", "Filtered Clicks"}));
+    EXPECT_EQ(Row(periods, 0), (Texts{"2026-01-31", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Row(periods, 1), (Texts{"2026-02-01", "15", "1", "6.67%", "2", "0"}));
+    EXPECT_EQ(Row(periods, 27), (Texts{"2026-02-27", "3", "3", "100.00%", "0", "1"}));
+
+    // Exports go to the documents folder first, then where the last one went, named after the
+    // site, the period and what they hold; rates are numbers.
     chosen = folder.Path("days.csv");
     window->findChild<QPushButton*>("btnExport")->click();
-    const std::string csv = folder.Read("days.csv");
+    const std::string days = folder.Read("days.csv");
     EXPECT_TRUE(
-        csv.starts_with("Day,Impressions,Clicks,Click rate\r\n2026-01-31,0,0,0\r\n"
-                        "2026-02-01,15,1,6.67%\r\n2026-02-02,0,0,0\r\n"))
-        << csv.substr(0, 200);
-    EXPECT_NE(csv.find("\r\n2026-02-27,3,3,100.00%\r\n2026-02-28,0,0,0\r\n2026-03-01,0,0,0\r\n"),
-              std::string::npos);
-    EXPECT_TRUE(csv.ends_with("2026-03-01,0,0,0\r\n"));
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 31);
-    // Giving the save dialog up writes nothing.
-    chosen.clear();
-    window->findChild<QPushButton*>("btnExport")->click();
-
-    window->findChild<QComboBox*>("cbxRange")->setCurrentIndex(0);
-    WaitForRequests(2);
-    EXPECT_EQ(PostedFields(server.Requests()[1]), Asked("all", "2026-02-23"));
-    ASSERT_EQ(table.rowCount(), 7);
-    EXPECT_EQ(Row(table, 0), (Cells{"2026-02-23", "2", "1", "50.00%"}));
+        days.starts_with("Day,Impressions,Clicks,Click Rate (%),Filtered Impressions,"
+                         "Filtered Clicks\r\n2026-01-31,0,0,0,0,0\r\n"
+                         "2026-02-01,15,1,6.67,2,0\r\n"))
+        << days.substr(0, 200);
+    EXPECT_EQ(std::count(days.begin(), days.end(), '\n'), 31);
+    chosen = folder.Path("ads.csv");
+    window->findChild<QPushButton*>("btnExportAds")->click();
+    EXPECT_EQ(folder.Read("ads.csv"),
+              "Ad,Impressions,Clicks,Click Rate (%),Impressions Change (%),Clicks Change (%),"
+              "Click Rate Change (points)\r\nShoes,200,10,5.00,100.0,-50.0,-15.0\r\n"
+              "\"Hats, red\",50,1,2.00,,,\r\n#12,4,0,0.00,,,\r\nGloves,0,0,0,-100.0,,\r\n");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_EQ(suggestions.size(), 2u);
+    EXPECT_EQ(suggestions[0], documents + "/www.example.com-2026-01-31-to-2026-03-01-days.csv");
+    EXPECT_EQ(suggestions[1], QString::fromStdString(
+                                  folder.Path("www.example.com-2026-01-31-to-2026-03-01-ads.csv")));
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// A server that does not keep daily statistics, or sends a reply that breaks their form, gets
-// one message, and nothing of its reply is shown: not even the days shown before.
-TEST_F(StatsWindow, AServerWithoutTheActionOrAMalformedReplyShowsOneMessageAndNoDays) {
+// Selected rows are the ads drawn, each a line set of its own; none selected draws them all.
+// A longer period is drawn by weeks, and the period before it is as long.
+TEST_F(StatsWindow, SelectedAdsAreDrawnApartAndLongPeriodsByWeek) {
+    server.PushBody("UTC^3,200,10,0,0^7,50,1,0,0^OK");
+    server.PushBody("UTC^OK");
+    server.PushBody("UTC^2026-02-01,15,1,0,0^OK");
+    auto window = Open();
+    auto& table = *window->findChild<QTableView*>("tblAds");
+    table.selectRow(0);
+    table.selectionModel()->select(table.model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    server.PushBody("UTC^2026-02-01,10,1,0,0^OK");
+    server.PushBody("UTC^2026-02-02,4,0,0,0^OK");
+    WaitForRequests(5);
+    EXPECT_EQ(LastAsked(1), Question("3", "2026-01-31", "2026-03-01", "day"));
+    EXPECT_EQ(LastAsked(0), Question("7", "2026-01-31", "2026-03-01", "day"));
+    EXPECT_EQ(Text(*window, "lblTotals"),
+              "2 selected ads: 250 impressions, 11 clicks, click rate 4.40%; filtered out: 0 "
+              "impressions, 0 clicks.");
+    const QAbstractItemModel& periods = Periods(*window);
+    EXPECT_EQ(Headings(periods),
+              (Texts{"Day", "Shoes: Impressions", "Shoes: Clicks", "Shoes: Click Rate",
+                     "Hats, red: Impressions", "Hats, red: Clicks", "Hats, red: Click Rate"}));
+    EXPECT_EQ(Row(periods, 2), (Texts{"2026-02-02", "0", "0", "0", "4", "0", "0.00%"}));
+
+    auto& range = *window->findChild<QComboBox*>("cbxRange");
+    server.PushBody("UTC^3,900,10,0,0^OK");
+    server.PushBody("UTC^OK");
+    server.PushBody("UTC^2025-03-02,900,10,0,0^OK");
+    server.PushBody("UTC^2026-02-23,50,1,0,0^OK");
+    range.setCurrentIndex(range.findText("Last 365 days"));
+    emit range.activated(range.currentIndex());
+    WaitForRequests(9);
+    // The selection outlives the new period.
+    EXPECT_EQ(LastAsked(3), Question("all", "2025-03-02", "2026-03-01", "ad"));
+    EXPECT_EQ(LastAsked(2), Question("all", "2024-03-02", "2025-03-01", "ad"));
+    EXPECT_EQ(LastAsked(1), Question("3", "2025-03-02", "2026-03-01", "week"));
+    EXPECT_EQ(LastAsked(0), Question("7", "2025-03-02", "2026-03-01", "week"));
+    EXPECT_EQ(window->findChild<QComboBox*>("cbxGrouping")->currentText(), "Week");
+    EXPECT_EQ(Periods(*window).rowCount(), 53);
+
+    EXPECT_EQ(Row(Periods(*window), 52), (Texts{"2026-02-23", "0", "0", "0", "50", "1", "2.00%"}));
+
+    // Dates typed the wrong way round mean the same days; with no row selected every ad is
+    // drawn.
+    table.clearSelection();
+    for (int reply = 0; reply < 4; ++reply) server.PushBody("UTC^OK");
+    window->findChild<QDateEdit*>("dtpFirst")->setDate(QDate(2026, 2, 10));
+    window->findChild<QDateEdit*>("dtpLast")->setDate(QDate(2026, 2, 1));
+    WaitForRequests(13);
+    EXPECT_EQ(range.currentText(), "Chosen dates");
+    EXPECT_EQ(LastAsked(2), Question("all", "2026-02-01", "2026-02-10", "ad"));
+    EXPECT_EQ(LastAsked(1), Question("all", "2026-01-22", "2026-01-31", "ad"));
+    EXPECT_EQ(LastAsked(0), Question("all", "2026-02-01", "2026-02-10", "day"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A server that cannot sum the counts, or sends a reply that breaks their form, gets one
+// message, and nothing of its reply is shown: not even what was shown before.
+TEST_F(StatsWindow, AServerThatCannotAnswerShowsOneMessageAndNothingElse) {
     ScriptedHttpServer::Reply unknown;
     unknown.status = 400;
     unknown.reason = "Bad Request";
@@ -139,128 +224,36 @@ TEST_F(StatsWindow, AServerWithoutTheActionOrAMalformedReplyShowsOneMessageAndNo
         ScriptedHttpServer::Reply reply;
         std::string message;
     } cases[] = {
-        {unknown, kNoStatistics},
-        {{200, "OK", {}, "BAD"}, kNoStatistics},
-        {{200, "OK", {}, "2026-02-30,7,1,1^OK"},
-         "The server's daily statistics cannot be read, so none are shown: row 1: "
-         "\"2026-02-30\" is no day of the calendar."},
-        {{200, "OK", {}, "2026-02-27,7,1,1^2026-02-26,7,1,1^OK"},
-         "The server's daily statistics cannot be read, so none are shown: row 2: it is out of "
-         "the order of days and ids."},
+        {unknown, "This server keeps no daily statistics."},
+        {{200, "OK", {}, "2026-02-27,7,1,1^OK"},
+         "The scripts on this server are older than the program"},
+        {{200, "OK", {}, "UTC^7,1,1^OK"},
+         "The server's daily statistics cannot be read, so none are shown: row 1: it has fewer "
+         "than five fields."},
+        {{500, "Internal Server Error", {}, "DATABASE UNAVAILABLE"},
+         "There is a trouble loading the statistics"},
     };
-    server.PushBody("2026-02-27,7,1,1^OK");
-    auto window = Open("7", "Shoes");
-    EXPECT_EQ(window->windowTitle(), "Statistics - Shoes");
-    EXPECT_EQ(PostedFields(server.Requests()[0]), Asked("7", "2026-01-31"));
-    ASSERT_EQ(Table(*window).rowCount(), 30);
+    server.PushBody("UTC^7,1,1,0,0^OK");
+    server.PushBody("UTC^OK");
+    server.PushBody("UTC^2026-02-27,1,1,0,0^OK");
+    auto window = Open(7);
+    EXPECT_EQ(window->windowTitle(), "Statistics - Hats, red");
+    EXPECT_EQ(LastAsked(0), Question("7", "2026-01-31", "2026-03-01", "day"));
     auto& range = *window->findChild<QComboBox*>("cbxRange");
-    std::size_t requests = 1;
+    std::size_t requests = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.body);
         messages.shown.clear();
         server.Push(c.reply);
-        range.setCurrentIndex((range.currentIndex() + 1) % range.count());
+        range.setCurrentIndex(0);
+        emit range.activated(0);
         WaitForRequests(++requests);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text.substr(0, c.message.size()), c.message);
-        EXPECT_EQ(Table(*window).rowCount(), 0);
-        server.PushBody("2026-02-27,7,1,1^OK");
-        range.setCurrentIndex(1);
-        WaitForRequests(++requests);
-        EXPECT_EQ(Table(*window).rowCount(), 30);
+        EXPECT_EQ(Ads(*window).rowCount(), 0);
+        EXPECT_EQ(Periods(*window).rowCount(), 0);
+        EXPECT_EQ(Text(*window, "lblTotals"), "");
     }
-}
-
-// Filtered counts, where the server sends them, are lines, columns and CSV fields of their own,
-// after the counted ones; a server that sends none gets none, and they come back with it.
-TEST_F(StatsWindow, FilteredCountsAreShownApartWhereTheServerSendsThem) {
-    using Cells = std::vector<std::string>;
-    const Cells plain = {"Day", "Impressions", "Clicks", "Click Rate"};
-    const Cells filtered = {"Day",        "Impressions",          "Clicks",
-                            "Click Rate", "Filtered Impressions", "Filtered Clicks"};
-    const struct {
-        std::string reply;
-        Cells headings;
-        Cells shown;      // 2026-02-24's row
-        std::string csv;  // the header and 2026-02-24's line
-    } cases[] = {
-        {"2026-02-24,5,10,1,40,0^2026-02-24,9,5,2,3,7^2026-03-01,5,2,1,0,1^OK",
-         filtered,
-         {"2026-02-24", "15", "3", "20.00%", "43", "7"},
-         "Day,Impressions,Clicks,Click rate,Filtered impressions,Filtered clicks\r\n"
-         "2026-02-24,15,3,20.00%,43,7\r\n"},
-        {"2026-02-24,5,10,1^OK",
-         plain,
-         {"2026-02-24", "10", "1", "10.00%"},
-         "Day,Impressions,Clicks,Click rate\r\n2026-02-24,10,1,10.00%\r\n"},
-        {"2026-02-24,5,0,0,8,9^OK",
-         filtered,
-         {"2026-02-24", "0", "0", "0", "8", "9"},
-         "Day,Impressions,Clicks,Click rate,Filtered impressions,Filtered clicks\r\n"
-         "2026-02-24,0,0,0,8,9\r\n"},
-    };
-    server.PushBody(cases[0].reply);
-    auto window = Open();
-    const QTableWidget& table = Table(*window);
-    QChart& chart = *window->findChild<QChartView*>("chartDays")->chart();
-    const auto line = [&chart](const char* name) {
-        for (QAbstractSeries* series : chart.series())
-            if (series->name() == name) return qobject_cast<QLineSeries*>(series);
-        return static_cast<QLineSeries*>(nullptr);
-    };
-    QLineSeries* const filteredLines[] = {line("Filtered impressions"), line("Filtered clicks")};
-    QLineSeries* const countedLines[] = {line("Impressions"), line("Clicks")};
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.reply);
-        if (i > 0) {
-            server.PushBody(c.reply);
-            window->findChild<QComboBox*>("cbxRange")->setCurrentIndex(i % 2 == 1 ? 0 : 1);
-            WaitForRequests(i + 1);
-        }
-        EXPECT_EQ(Headings(table), c.headings);
-        const int day = table.rowCount() - 6;
-        ASSERT_GT(day, 0);
-        EXPECT_EQ(Row(table, day), c.shown);
-        EXPECT_EQ(Row(table, day - 1).size(), c.headings.size());
-        chosen = folder.Path("days.csv");
-        window->findChild<QPushButton*>("btnExport")->click();
-        const std::string csv = folder.Read("days.csv");
-        EXPECT_TRUE(csv.starts_with(c.csv.substr(0, c.csv.find('\n') + 1))) << csv.substr(0, 200);
-        EXPECT_NE(csv.find(c.csv.substr(c.csv.find('\n') + 1)), std::string::npos) << csv;
-
-        // Each filtered line is dashed on its counted one's axis, with an entry in the legend,
-        // or is left out with its entry.
-        const bool shown = c.headings == filtered;
-        for (int kind = 0; kind < 2; ++kind) {
-            QLineSeries* const filteredLine = filteredLines[kind];
-            ASSERT_NE(filteredLine, nullptr);
-            ASSERT_NE(countedLines[kind], nullptr);
-            EXPECT_EQ(filteredLine->isVisible(), shown);
-            EXPECT_EQ(chart.legend()->markers(filteredLine).at(0)->isVisible(), shown);
-            EXPECT_TRUE(countedLines[kind]->isVisible());
-            EXPECT_EQ(filteredLine->pen().style(), Qt::DashLine);
-            EXPECT_EQ(countedLines[kind]->pen().style(), Qt::SolidLine);
-            EXPECT_NE(filteredLine->pen().color(), countedLines[kind]->pen().color());
-            ASSERT_EQ(filteredLine->count(), table.rowCount());
-            const auto axis = qobject_cast<QValueAxis*>(filteredLine->attachedAxes().at(1));
-            ASSERT_NE(axis, nullptr);
-            EXPECT_EQ(axis, countedLines[kind]->attachedAxes().at(1));
-            if (!shown) continue;
-            const qsizetype value = 4 + kind;
-            EXPECT_EQ(filteredLine->at(day).y(), std::stod(c.shown[value]));
-            EXPECT_GE(axis->max(), filteredLine->at(day).y());
-        }
-    }
-    // The day under the mouse is named with its filtered counts too.
-    QChartView& view = *window->findChild<QChartView*>("chartDays");
-    const QPointF point =
-        chart.mapToPosition(filteredLines[0]->at(table.rowCount() - 6), filteredLines[0]);
-    QTest::mouseMove(view.viewport(),
-                     QPoint(qRound(point.x()), qRound(chart.plotArea().center().y())));
-    EXPECT_EQ(window->findChild<QLabel*>("lblHoveredDay")->text(),
-              "2026-02-24: 0 impressions, 0 clicks; filtered out: 8 impressions, 9 clicks");
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

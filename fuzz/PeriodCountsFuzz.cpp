@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QDate first(2025, 12, 15), last(2026, 2, 13);
     const PeriodCountsReply periods = ReadPeriodCounts(reply, first, last, Grouping::kWeek);
     const bool read = periods.outcome == PeriodCountsReply::Outcome::kRead;
-    if (read != (periods.counts.periods.size() == 10)) std::abort();
+    if (read !=
+        (periods.counts.periods.size() == PeriodStarts(first, last, Grouping::kWeek).size()))
+        std::abort();
     for (const DayTotals& period : periods.counts.periods)
         if (!Whole(period)) std::abort();
     const AdCountsReply ads = ReadAdCounts(reply);

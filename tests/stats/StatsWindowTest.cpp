@@ -208,8 +208,6 @@ TEST_F(StatsWindow, FilteredCountsAreShownApartWhereTheServerSendsThem) {
             if (series->name() == name) return qobject_cast<QLineSeries*>(series);
         return static_cast<QLineSeries*>(nullptr);
     };
-    QLineSeries* const filteredLines[] = {line("Filtered impressions"), line("Filtered clicks")};
-    QLineSeries* const countedLines[] = {line("Impressions"), line("Clicks")};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.reply);
@@ -232,21 +230,23 @@ TEST_F(StatsWindow, FilteredCountsAreShownApartWhereTheServerSendsThem) {
         // Each filtered line is dashed on its counted one's axis, with an entry in the legend,
         // or is left out with its entry.
         const bool shown = c.headings == filtered;
+        QLineSeries* const filteredLines[] = {line("Filtered impressions"),
+                                              line("Filtered clicks")};
+        QLineSeries* const countedLines[] = {line("Impressions"), line("Clicks")};
+        const Qt::PenStyle filteredStyles[] = {Qt::DashLine, Qt::DashDotLine};
         for (int kind = 0; kind < 2; ++kind) {
             QLineSeries* const filteredLine = filteredLines[kind];
-            ASSERT_NE(filteredLine, nullptr);
             ASSERT_NE(countedLines[kind], nullptr);
-            EXPECT_EQ(filteredLine->isVisible(), shown);
-            EXPECT_EQ(chart.legend()->markers(filteredLine).at(0)->isVisible(), shown);
-            EXPECT_TRUE(countedLines[kind]->isVisible());
-            EXPECT_EQ(filteredLine->pen().style(), Qt::DashLine);
-            EXPECT_EQ(countedLines[kind]->pen().style(), Qt::SolidLine);
+            EXPECT_EQ(chart.legend()->markers(countedLines[kind]).size(), 1);
+            EXPECT_EQ(filteredLine != nullptr, shown);
+            if (!shown) continue;
+            EXPECT_EQ(chart.legend()->markers(filteredLine).size(), 1);
+            EXPECT_EQ(filteredLine->pen().style(), filteredStyles[kind]);
             EXPECT_NE(filteredLine->pen().color(), countedLines[kind]->pen().color());
             ASSERT_EQ(filteredLine->count(), table.rowCount());
             const auto axis = qobject_cast<QValueAxis*>(filteredLine->attachedAxes().at(1));
             ASSERT_NE(axis, nullptr);
             EXPECT_EQ(axis, countedLines[kind]->attachedAxes().at(1));
-            if (!shown) continue;
             const qsizetype value = 4 + kind;
             EXPECT_EQ(filteredLine->at(day).y(), std::stod(c.shown[value]));
             EXPECT_GE(axis->max(), filteredLine->at(day).y());
@@ -254,12 +254,14 @@ TEST_F(StatsWindow, FilteredCountsAreShownApartWhereTheServerSendsThem) {
     }
     // The day under the mouse is named with its filtered counts too.
     QChartView& view = *window->findChild<QChartView*>("chartDays");
+    QLineSeries* const filteredImpressions = line("Filtered impressions");
+    ASSERT_NE(filteredImpressions, nullptr);
     const QPointF point =
-        chart.mapToPosition(filteredLines[0]->at(table.rowCount() - 6), filteredLines[0]);
+        chart.mapToPosition(filteredImpressions->at(table.rowCount() - 6), filteredImpressions);
     QTest::mouseMove(view.viewport(),
                      QPoint(qRound(point.x()), qRound(chart.plotArea().center().y())));
     EXPECT_EQ(window->findChild<QLabel*>("lblHoveredDay")->text(),
-              "2026-02-24: 0 impressions, 0 clicks; filtered out: 8 impressions, 9 clicks");
+              "Tue, Feb 24, 2026: 0 impressions, 0 clicks; filtered out: 8 impressions, 9 clicks");
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -224,7 +224,8 @@ class ChartsDailyChart : public DailyChart {
         const double axisWidth =
             plot.left() - chart_->rect().left() - layoutLeft - chart_->margins().left();
         // A pixel or two of the label may reach past, rounded, before the chart hides it.
-        const double inset = std::clamp(firstWidth / 2 + 2 - axisWidth, 0.0, plot.width() / 2);
+        const double inset =
+            std::max(0.0, std::min(firstWidth / 2 + 2 - axisWidth, plot.width() / 2));
         periods_->setRange(inset > 0 ? -last * inset / (plot.width() - inset) : 0, last);
     }
 

@@ -17,7 +17,8 @@ std::vector<DateTick> DateTicks(const std::vector<QDate>& starts, QDate last, Gr
     std::vector<DateTick> ticks;
     if (starts.empty()) return ticks;
     most = std::max<std::size_t>(most, 1);
-    const std::size_t every = (starts.size() + most - 1) / most;
+    // Rounded up without adding to `most`, which may be as large as a size gets.
+    const std::size_t every = (starts.size() - 1) / most + 1;
     std::set<QString> names;
     bool repeated = false;
     for (std::size_t period = 0; period < starts.size(); period += every) {

@@ -26,6 +26,7 @@ TEST(DateTicks, NameEvenlySpacedPeriodsOnceEachWithTheYearWhereTheRangeCrossesOn
         {{2025, 3, 2}, {2026, 3, 1}, Grouping::kDay, 8, kNewYears},
         {{2023, 12, 23}, {2026, 3, 1}, Grouping::kDay, 8, kEvery},
         {{2023, 12, 23}, {2026, 3, 1}, Grouping::kDay, 1, kEvery},
+        {{2026, 2, 23}, {2026, 3, 1}, Grouping::kDay, SIZE_MAX, kNone},
         {{2025, 3, 2}, {2026, 3, 1}, Grouping::kWeek, 8, kNewYears},
         {{2025, 12, 3}, {2026, 1, 31}, Grouping::kWeek, 8, kNewYears},
         {{2025, 10, 15}, {2026, 3, 1}, Grouping::kMonth, 8, kNewYears},

@@ -41,7 +41,8 @@ TEST(DailyChart, TwoLineSetsAreNamedApartAndTheHoveredPeriodShowsEachSetsCounts)
     data.grouping = Grouping::kWeek;
     // Filtered counts of several sets would be too many lines: none are drawn.
     data.filtered = true;
-    data.lines = {{"Shoes", {}}, {"Hats", {}}};
+    // Two ads of one title.
+    data.lines = {{"Shoes", {}}, {"Shoes", {}}};
     for (std::int64_t week = 0; week < static_cast<std::int64_t>(data.starts.size()); ++week) {
         data.lines[0].points.push_back({100 * week, week, 7, 7});
         data.lines[1].points.push_back({1234567, week % 2, 7, 7});
@@ -52,8 +53,8 @@ TEST(DailyChart, TwoLineSetsAreNamedApartAndTheHoveredPeriodShowsEachSetsCounts)
 
     QChartView& view = *window.findChild<QChartView*>("chartDays");
     QChart& chart = *view.chart();
-    ASSERT_EQ(Names(chart), (QStringList{"Shoes impressions", "Shoes clicks", "Hats impressions",
-                                         "Hats clicks"}));
+    ASSERT_EQ(Names(chart), (QStringList{"Shoes impressions", "Shoes clicks",
+                                         "Shoes (2) impressions", "Shoes (2) clicks"}));
     // A colour per set, its clicks dotted; impressions on the left axis, clicks on the right.
     for (int set = 0; set < 2; ++set) {
         QLineSeries& impressions = Line(chart, 2 * set);
@@ -90,8 +91,8 @@ TEST(DailyChart, TwoLineSetsAreNamedApartAndTheHoveredPeriodShowsEachSetsCounts)
     QTest::mouseMove(view.viewport(),
                      QPoint(qRound(point.x()) + 2, qRound(chart.plotArea().center().y())));
     const QString expected =
-        "week of Dec 29, 2025: Shoes: 400 impressions, 4 clicks; Hats: 1234567 impressions, 0 "
-        "clicks";
+        "week of Dec 29, 2025: Shoes: 400 impressions, 4 clicks; Shoes (2): 1234567 "
+        "impressions, 0 clicks";
     EXPECT_EQ(window.findChild<QLabel*>("lblHoveredDay")->text(), expected);
     EXPECT_EQ(QToolTip::text(), expected);
 

@@ -172,16 +172,22 @@ class ChartsDailyChart : public DailyChart {
     }
 
     // Under the chart while the lines' names fit in a row there, else beside it, one a line,
-    // rather than each cut short.
+    // rather than each cut short; but beside a narrow chart they would leave the lines no
+    // room, and are cut short under it.
     void PlaceLegend() {
         const QFontMetricsF font(chart_->legend()->font());
         double row = 0;
-        // Each name comes after its line's mark, with a gap before the next.
-        for (const QAbstractSeries* line : chart_->series())
-            row += font.horizontalAdvance(line->name()) + 3 * font.height();
+        double column = 0;
+        for (const QAbstractSeries* line : chart_->series()) {
+            // Each name comes after its line's mark, with a gap before the next.
+            const double entry = font.horizontalAdvance(line->name()) + 3 * font.height();
+            row += entry;
+            column = std::max(column, entry);
+        }
         const QMargins margins = chart_->margins();
         const double room = chart_->size().width() - margins.left() - margins.right();
-        chart_->legend()->setAlignment(row <= room ? Qt::AlignBottom : Qt::AlignRight);
+        chart_->legend()->setAlignment(row > room && column <= room / 2 ? Qt::AlignRight
+                                                                        : Qt::AlignBottom);
     }
 
     // The date labels at their periods: as many as fit the axis's width whole. The chart

@@ -14,6 +14,7 @@
 #include "Php.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
+#include "SystemZone.h"
 #include "TestDir.h"
 #include "Text.h"
 
@@ -25,10 +26,11 @@ std::string Hex(const std::string& bytes) {
 
 // PHP itself reads the written script back: every value must arrive as typed.
 TEST(ServerScript, PhpReadsBackEveryValueAsTyped) {
-    const std::vector<std::array<std::string, 5>> cases = {
-        {"db.example.com", "ads", "owner", "", "500px"},
-        {"h$ost", "d\"b", "u\\ser", "pa$$w\"o\\r'd{$x}", "-5%"},
-        {"\xc3\xa9t\xe9", "\\\"", "$_GET", "line\r\nbreak\x7f\x01", "px"},
+    const std::vector<std::array<std::string, 6>> cases = {
+        {"db.example.com", "ads", "owner", "", "500px", "Europe/Berlin"},
+        {"h$ost", "d\"b", "u\\ser", "pa$$w\"o\\r'd{$x}", "-5%", "UTC"},
+        {"\xc3\xa9t\xe9", "\\\"", "$_GET", "line\r\nbreak\x7f\x01", "px",
+         "America/Argentina/Buenos_Aires"},
     };
     for (const auto& c : cases) {
         TestDir dir;
@@ -38,20 +40,56 @@ TEST(ServerScript, PhpReadsBackEveryValueAsTyped) {
         values.dbusername = c[2];
         values.dbpassword = c[3];
         values.adswidth = c[4];
+        values.timezone = c[5];
         values.ownerkey = std::string(64, 'e');
         WriteServerSettingsScript(values);
         const std::string script = dir.Read(kServerScriptFile);
-        EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 8) << script;
-        EXPECT_TRUE(script.ends_with("  $ownerkey=\"" + values.ownerkey + "\";\r\n?>\r\n"));
+        EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 9) << script;
+        EXPECT_TRUE(script.ends_with("  $ownerkey=\"" + values.ownerkey + "\";\r\n  $timezone=\"" +
+                                     values.timezone + "\";\r\n?>\r\n"))
+            << script;
         EXPECT_EQ(script.rfind("<?php\r\n", 0), 0u);
-        const std::string read = RunPhp(
-            {"-r",
-             "include $argv[1]; foreach ([$hostname, $database, $username, $password, $adswidth] "
-             "as $v) echo bin2hex($v), \"\\n\";",
-             ToQ(dir.Path(kServerScriptFile))});
+        const std::string read =
+            RunPhp({"-r",
+                    "include $argv[1]; foreach ([$hostname, $database, $username, $password, "
+                    "$adswidth, $timezone] as $v) echo bin2hex($v), \"\\n\";",
+                    ToQ(dir.Path(kServerScriptFile))});
         std::string expected;
         for (const std::string& value : c) expected += Hex(value) + "\n";
         EXPECT_EQ(read, expected) << script;
+    }
+}
+
+// Without a zone of its own the script names the system's, or one that keeps the same clock
+// when the system's has no name PHP is sure to know: PHP finds the same offsets in winter and
+// in summer.
+TEST(ServerScript, WithoutAZoneTheSystemsClockGoesToTheServer) {
+    const struct {
+        const char* tz;
+        const char* name;  // nullptr: any name that keeps the clock
+        int winter, summer;
+    } cases[] = {
+        {"Europe/Berlin", "Europe/Berlin", 3600, 7200},
+        {"Etc/UTC", "UTC", 0, 0},
+        {"EST5EDT", nullptr, -18000, -14400},
+        {"<+0530>-5:30", nullptr, 19800, 19800},
+        {"<+0030>-0:30", "UTC", 0, 0},  // no place keeps that clock
+    };
+    for (const auto& c : cases) {
+        TestDir dir;
+        const SystemZone zone(c.tz);
+        WriteServerSettingsScript(SiteSettings{});
+        const std::string script = dir.Read(kServerScriptFile);
+        EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 9) << script;
+        const std::string read =
+            RunPhp({"-r",
+                    "include $argv[1]; $z = new DateTimeZone($timezone); echo $timezone, ' ', "
+                    "$z->getOffset(new DateTime('2031-01-15')), ' ', "
+                    "$z->getOffset(new DateTime('2031-07-15'));",
+                    ToQ(dir.Path(kServerScriptFile))});
+        const std::string offsets = " " + std::to_string(c.winter) + " " + std::to_string(c.summer);
+        EXPECT_TRUE(read.ends_with(offsets)) << c.tz << ": " << read;
+        if (c.name) EXPECT_EQ(read, c.name + offsets) << c.tz;
     }
 }
 
@@ -124,7 +162,7 @@ TEST_F(FSettingsDialog, TheOwnerKeyIsMadeOnceAndKeptInFilesOnlyTheOwnerReads) {
         dialog.show();
         Find<QPushButton>(dialog, "btnOk")->click();
         key = settings.ownerkey;
-        EXPECT_NE(dir.Read(kServerScriptFile).find("  $ownerkey=\"" + key + "\";\r\n?>"),
+        EXPECT_NE(dir.Read(kServerScriptFile).find("  $ownerkey=\"" + key + "\";\r\n"),
                   std::string::npos);
     }
     EXPECT_TRUE(IsOwnerKey(keys[0]));
@@ -168,6 +206,79 @@ TEST_F(FSettingsDialog, CheckServerTriesTheTypedSiteAndKeepsNothing) {
     TfrmSettings plain(settings);
     plain.show();
     EXPECT_FALSE(Find<QPushButton>(plain, "btnCheckServer")->isVisible());
+}
+
+// The zone opens as stored, or as the system's for settings that have none; Ok keeps the one
+// chosen, typed in any case, and writes it into the script.
+TEST_F(FSettingsDialog, OkKeepsTheChosenTimeZone) {
+    const SystemZone system("Europe/Berlin");
+    const struct {
+        const char* stored;
+        const char* opened;
+        const char* typed;  // nullptr: left as it opened
+        const char* kept;
+    } cases[] = {
+        {"Asia/Tokyo", "Asia/Tokyo", nullptr, "Asia/Tokyo"},
+        {"", "Europe/Berlin", nullptr, "Europe/Berlin"},
+        {"UTC", "UTC", " america/new_york ", "America/New_York"},
+    };
+    for (const auto& c : cases) {
+        settings.timezone = c.stored;
+        TfrmSettings dialog(settings);
+        dialog.show();
+        auto* zone = Find<QComboBox>(dialog, "cbxTimeZone");
+        EXPECT_EQ(zone->currentText(), c.opened);
+        EXPECT_EQ(zone->currentIndex(), zone->findText(c.opened)) << c.opened;
+        if (c.typed) {
+            zone->clearEditText();
+            QTest::keyClicks(zone->lineEdit(), c.typed);
+        }
+        Find<QPushButton>(dialog, "btnOk")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.kept;
+        EXPECT_EQ(settings.timezone, c.kept);
+        EXPECT_NE(dir.Read(kServerScriptFile).find(std::string("  $timezone=\"") + c.kept + "\";"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A name the server might not know is refused by name; nothing is kept or written, and Enter
+// does not slip it into the list.
+TEST_F(FSettingsDialog, AnUnknownTimeZoneIsRefusedByName) {
+    const struct {
+        const char* stored;
+        const char* typed;  // nullptr: left as it opened
+        const char* named;
+    } cases[] = {
+        {"", "Mars/Olympus", "Mars/Olympus"},
+        {"", "Etc/GMT+5", "Etc/GMT+5"},
+        {"", "", ""},
+        {"Atlantis/Capital", nullptr, "Atlantis/Capital"},
+    };
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        settings.timezone = c.stored;
+        TfrmSettings dialog(settings);
+        dialog.show();
+        auto* zone = Find<QComboBox>(dialog, "cbxTimeZone");
+        const int names = zone->count();
+        if (c.typed) {
+            zone->clearEditText();
+            QTest::keyClicks(zone->lineEdit(), c.typed);
+            QTest::keyClick(zone->lineEdit(), Qt::Key_Return);
+        }
+        EXPECT_EQ(zone->count(), names) << c.named;
+        Find<QLineEdit>(dialog, "edtSite")->setText("http://new");
+        Find<QPushButton>(dialog, "btnOk")->click();
+        EXPECT_TRUE(dialog.isVisible()) << c.named;
+        EXPECT_EQ(settings.webserver, "http://old");
+        EXPECT_EQ(settings.timezone, c.stored);
+        EXPECT_FALSE(dir.Exists(kServerScriptFile));
+        ASSERT_FALSE(messages.shown.empty()) << c.named;
+        EXPECT_EQ(messages.shown.back().text, std::string("Unknown time zone \"") + c.named +
+                                                  "\". Choose the site's time zone from the Time "
+                                                  "Zone list, such as Europe/Berlin or UTC.");
+    }
 }
 
 TEST_F(FSettingsDialog, ARefusedWriteIsReportedAndChangesNothing) {

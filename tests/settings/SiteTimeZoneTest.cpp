@@ -34,10 +34,9 @@ TEST(SiteTimeZone, AZoneWithoutAListedNameGetsOneKeepingItsClock) {
         const char* zone;
         const char* name;
     } cases[] = {
-        {"Europe/Berlin", "Europe/Berlin"},
-        {"Etc/UTC", "UTC"},
-        {"Etc/GMT-14", "Pacific/Kiritimati"},
-        {"UTC-12:00", "UTC"},  // no place keeps that clock
+        {"Europe/Berlin", "Europe/Berlin"},   {"Etc/UTC", "UTC"},
+        {"Asia/Calcutta", "Asia/Kolkata"},    {"US/Eastern", "America/New_York"},
+        {"Etc/GMT-14", "Pacific/Kiritimati"}, {"UTC-12:00", "UTC"},  // no place keeps that clock
     };
     for (const auto& c : cases) EXPECT_EQ(SiteTimeZoneLike(QTimeZone(c.zone)), c.name) << c.zone;
 }

@@ -38,6 +38,7 @@ QComboBox* TimeZoneBox(QWidget* parent, const std::string& zone) {
     box->setObjectName("cbxTimeZone");
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    RemoveLengthLimit(*box->lineEdit());
     box->addItems(SiteTimeZoneNames());
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->completer()->setFilterMode(Qt::MatchContains);

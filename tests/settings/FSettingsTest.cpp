@@ -89,7 +89,9 @@ TEST(ServerScript, WithoutAZoneTheSystemsClockGoesToTheServer) {
                     ToQ(dir.Path(kServerScriptFile))});
         const std::string offsets = " " + std::to_string(c.winter) + " " + std::to_string(c.summer);
         EXPECT_TRUE(read.ends_with(offsets)) << c.tz << ": " << read;
-        if (c.name) EXPECT_EQ(read, c.name + offsets) << c.tz;
+        if (c.name) {
+            EXPECT_EQ(read, c.name + offsets) << c.tz;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Php.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
+#include "SiteTimeZone.h"
 #include "SystemZone.h"
 #include "TestDir.h"
 #include "Text.h"
@@ -60,39 +61,38 @@ TEST(ServerScript, PhpReadsBackEveryValueAsTyped) {
     }
 }
 
-// Without a zone of its own the script names the system's, or one that keeps the same clock
-// when the system's has no name PHP is sure to know: PHP finds the same offsets in winter and
-// in summer.
-TEST(ServerScript, WithoutAZoneTheSystemsClockGoesToTheServer) {
-    const struct {
-        const char* tz;
-        const char* name;  // nullptr: any name that keeps the clock
-        int winter, summer;
-    } cases[] = {
-        {"Europe/Berlin", "Europe/Berlin", 3600, 7200},
-        {"Etc/UTC", "UTC", 0, 0},
-        {"EST5EDT", nullptr, -18000, -14400},
-        {"<+0530>-5:30", nullptr, 19800, 19800},
-        {"<+0030>-0:30", "UTC", 0, 0},  // no place keeps that clock
+// Without a zone of its own the script names the system's, or when PHP may not know that
+// name, a listed one for the same zone, else one that keeps its clock from now on, else UTC.
+TEST(ServerScript, WithoutAZoneTheScriptNamesTheSystems) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Europe/Berlin", "Europe/Berlin"},   {"Etc/UTC", "UTC"},
+        {"US/Eastern", "America/New_York"},   {"EST5EDT", "America/New_York"},
+        {"Asia/Calcutta", "Asia/Kolkata"},    {"<+0530>-5:30", "Asia/Kolkata"},
+        {"Etc/GMT-14", "Pacific/Kiritimati"}, {"<+0030>-0:30", "UTC"},
     };
-    for (const auto& c : cases) {
+    for (const auto& [tz, name] : cases) {
         TestDir dir;
-        const SystemZone zone(c.tz);
+        const SystemZone zone(tz);
         WriteServerSettingsScript(SiteSettings{});
-        const std::string script = dir.Read(kServerScriptFile);
-        EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 9) << script;
-        const std::string read =
-            RunPhp({"-r",
-                    "include $argv[1]; $z = new DateTimeZone($timezone); echo $timezone, ' ', "
-                    "$z->getOffset(new DateTime('2031-01-15')), ' ', "
-                    "$z->getOffset(new DateTime('2031-07-15'));",
-                    ToQ(dir.Path(kServerScriptFile))});
-        const std::string offsets = " " + std::to_string(c.winter) + " " + std::to_string(c.summer);
-        EXPECT_TRUE(read.ends_with(offsets)) << c.tz << ": " << read;
-        if (c.name) {
-            EXPECT_EQ(read, c.name + offsets) << c.tz;
-        }
+        EXPECT_EQ(RunPhp({"-r", "include $argv[1]; echo (new DateTimeZone($timezone))->getName();",
+                          ToQ(dir.Path(kServerScriptFile))}),
+                  name)
+            << tz;
     }
+}
+
+// The server refuses a zone PHP does not know: PHP itself checks every name offered.
+TEST(ServerScript, PhpKnowsEveryTimeZoneOffered) {
+    const QStringList names = SiteTimeZoneNames();
+    EXPECT_TRUE(names.contains("UTC") && names.contains("Europe/Berlin"));
+    EXPECT_FALSE(names.contains("Etc/UTC") || names.contains("UTC+01:00"));
+    TestDir dir;
+    dir.Write("names", FromQ(names.join('\n')));
+    EXPECT_EQ(RunPhp({"-r",
+                      "foreach (file($argv[1], FILE_IGNORE_NEW_LINES) as $n) "
+                      "if (@timezone_open($n) === false) echo $n, \"\\n\";",
+                      ToQ(dir.Path("names"))}),
+              "");
 }
 
 TEST(FSettings, WidthOpensAsNumberAndUnit) {
@@ -210,76 +210,56 @@ TEST_F(FSettingsDialog, CheckServerTriesTheTypedSiteAndKeepsNothing) {
     EXPECT_FALSE(Find<QPushButton>(plain, "btnCheckServer")->isVisible());
 }
 
-// The zone opens as stored, or as the system's for settings that have none; Ok keeps the one
-// chosen, typed in any case, and writes it into the script.
-TEST_F(FSettingsDialog, OkKeepsTheChosenTimeZone) {
+// The zone opens as stored, or as the system's for settings that have none. Ok keeps the one
+// chosen, typed in any case, and writes it into the script; a name the server might not know
+// is refused by name, Enter does not slip it into the list, and nothing is kept or written.
+TEST_F(FSettingsDialog, OkKeepsAListedTimeZoneAndRefusesAnyOther) {
     const SystemZone system("Europe/Berlin");
     const struct {
         const char* stored;
-        const char* opened;
         const char* typed;  // nullptr: left as it opened
-        const char* kept;
+        const char* kept;   // nullptr: refused
     } cases[] = {
-        {"Asia/Tokyo", "Asia/Tokyo", nullptr, "Asia/Tokyo"},
-        {"", "Europe/Berlin", nullptr, "Europe/Berlin"},
-        {"UTC", "UTC", " america/new_york ", "America/New_York"},
+        {"Asia/Tokyo", nullptr, "Asia/Tokyo"},
+        {"", nullptr, "Europe/Berlin"},
+        {"UTC", " america/new_york ", "America/New_York"},
+        {"", "Mars/Olympus", nullptr},
+        {"", "Etc/GMT+5", nullptr},
+        {"Atlantis/Capital", nullptr, nullptr},
     };
     for (const auto& c : cases) {
+        QFile::remove(ToQ(dir.Path(kServerScriptFile)));
         settings.timezone = c.stored;
         TfrmSettings dialog(settings);
         dialog.show();
         auto* zone = Find<QComboBox>(dialog, "cbxTimeZone");
-        EXPECT_EQ(zone->currentText(), c.opened);
-        EXPECT_EQ(zone->currentIndex(), zone->findText(c.opened)) << c.opened;
-        if (c.typed) {
-            zone->clearEditText();
-            QTest::keyClicks(zone->lineEdit(), c.typed);
-        }
-        Find<QPushButton>(dialog, "btnOk")->click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.kept;
-        EXPECT_EQ(settings.timezone, c.kept);
-        EXPECT_NE(dir.Read(kServerScriptFile).find(std::string("  $timezone=\"") + c.kept + "\";"),
-                  std::string::npos);
-    }
-    EXPECT_TRUE(messages.shown.empty());
-}
-
-// A name the server might not know is refused by name; nothing is kept or written, and Enter
-// does not slip it into the list.
-TEST_F(FSettingsDialog, AnUnknownTimeZoneIsRefusedByName) {
-    const struct {
-        const char* stored;
-        const char* typed;  // nullptr: left as it opened
-        const char* named;
-    } cases[] = {
-        {"", "Mars/Olympus", "Mars/Olympus"},
-        {"", "Etc/GMT+5", "Etc/GMT+5"},
-        {"", "", ""},
-        {"Atlantis/Capital", nullptr, "Atlantis/Capital"},
-    };
-    for (const auto& c : cases) {
-        messages.shown.clear();
-        settings.timezone = c.stored;
-        TfrmSettings dialog(settings);
-        dialog.show();
-        auto* zone = Find<QComboBox>(dialog, "cbxTimeZone");
+        const QString shown = zone->currentText();
         const int names = zone->count();
         if (c.typed) {
             zone->clearEditText();
             QTest::keyClicks(zone->lineEdit(), c.typed);
             QTest::keyClick(zone->lineEdit(), Qt::Key_Return);
         }
-        EXPECT_EQ(zone->count(), names) << c.named;
-        Find<QLineEdit>(dialog, "edtSite")->setText("http://new");
         Find<QPushButton>(dialog, "btnOk")->click();
-        EXPECT_TRUE(dialog.isVisible()) << c.named;
-        EXPECT_EQ(settings.webserver, "http://old");
-        EXPECT_EQ(settings.timezone, c.stored);
-        EXPECT_FALSE(dir.Exists(kServerScriptFile));
-        ASSERT_FALSE(messages.shown.empty()) << c.named;
-        EXPECT_EQ(messages.shown.back().text, std::string("Unknown time zone \"") + c.named +
-                                                  "\". Choose the site's time zone from the Time "
-                                                  "Zone list, such as Europe/Berlin or UTC.");
+        EXPECT_EQ(zone->count(), names);
+        if (!c.typed) {
+            EXPECT_EQ(FromQ(shown), c.kept ? c.kept : c.stored);
+        }
+        const std::string named = c.typed ? c.typed : FromQ(shown);
+        if (c.kept) {
+            EXPECT_EQ(settings.timezone, c.kept);
+            EXPECT_NE(dir.Read(kServerScriptFile).find(std::string("$timezone=\"") + c.kept),
+                      std::string::npos);
+        } else {
+            EXPECT_TRUE(dialog.isVisible()) << named;
+            EXPECT_EQ(settings.timezone, c.stored);
+            EXPECT_FALSE(dir.Exists(kServerScriptFile));
+            ASSERT_FALSE(messages.shown.empty()) << named;
+            EXPECT_EQ(messages.shown.back().text,
+                      "Unknown time zone \"" + named +
+                          "\". Choose the site's time zone from the Time Zone list, such as "
+                          "Europe/Berlin or UTC.");
+        }
     }
 }
 

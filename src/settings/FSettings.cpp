@@ -1,16 +1,19 @@
 #include "FSettings.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 #include "DialogLayout.h"
 #include "ErrorReport.h"
 #include "OwnerKey.h"
 #include "ReplaceAll.h"
 #include "ServerScript.h"
+#include "SiteTimeZone.h"
 #include "Text.h"
 #include "WholeNumber.h"
 #include "WholeNumberEdit.h"
@@ -24,6 +27,23 @@ QLineEdit* Box(QWidget* parent, const char* name, const std::string& value) {
     auto* box = new QLineEdit(ToQ(value), parent);
     box->setObjectName(name);
     RemoveLengthLimit(*box);
+    return box;
+}
+
+// The zone names to pick from, or to type with completion on any part of the name ("berlin"
+// offers Europe/Berlin), showing `zone`. A name typed stays out of the list, Enter included,
+// so that Ok can refuse it.
+QComboBox* TimeZoneBox(QWidget* parent, const std::string& zone) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("cbxTimeZone");
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    RemoveLengthLimit(*box->lineEdit());
+    box->addItems(SiteTimeZoneNames());
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->setCurrentIndex(box->findText(ToQ(zone)));
+    box->setEditText(ToQ(zone));
     return box;
 }
 
@@ -53,6 +73,7 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecke
     const AdsWidthParts width = ReadAdsWidth(settings.adswidth);
     edtAdsWidth->setText(QString::number(width.number));
     cbxAdsUnits->setCurrentIndex(width.percent ? 1 : 0);
+    cbxTimeZone = TimeZoneBox(this, SiteTimeZoneOrSystem(settings.timezone));
 
     btnOk = new QPushButton("Ok", this);
     btnOk->setObjectName("btnOk");
@@ -78,6 +99,7 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecke
     form->addRow("Database User:", edtUsername);
     form->addRow("User Password:", edtPassword);
     form->addRow("Ads Width:", widthRow);
+    form->addRow("Time Zone:", cbxTimeZone);
     form->addRow(CentredButtons({btnOk, btnCancel, btnCheckServer}));
     // At least the width it was designed for, wider where the owner's font needs it, and as
     // high as its rows need; the owner may widen it for a long site URL.
@@ -87,7 +109,17 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecke
 }
 
 void TfrmSettings::btnOkClick() {
+    // Only a name PHP knows may go into the script: the server refuses any other.
+    const QString zone = cbxTimeZone->currentText().trimmed();
+    const int listed = cbxTimeZone->findText(zone, Qt::MatchFixedString);
+    if (listed < 0) {
+        cbxTimeZone->setFocus();
+        throw std::runtime_error("Unknown time zone \"" + FromQ(zone) +
+                                 "\". Choose the site's time zone from the Time Zone list, "
+                                 "such as Europe/Berlin or UTC.");
+    }
     SiteSettings values = settings_;
+    values.timezone = FromQ(cbxTimeZone->itemText(listed));
     values.webserver = FromQ(edtSite->text());
     values.dbhostname = FromQ(edtHostname->text());
     values.dbdatabase = FromQ(edtDatabase->text());

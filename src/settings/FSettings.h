@@ -21,7 +21,9 @@ struct AdsWidthParts {
 };
 AdsWidthParts ReadAdsWidth(const std::string& adswidth);
 
-// The settings dialog: the site URL, the MySQL values and the ad width. Ok writes the server
+// The settings dialog: the site URL, the MySQL values, the ad width and the site's time zone,
+// which opens on the stored zone or else the system's. Ok refuses a zone typed that is not in
+// the list, naming it, and changes nothing; otherwise it writes the server
 // settings script beside the program and only then stores the values in `settings`; when
 // the script cannot be written the error is reported, the dialog stays open and `settings`
 // keeps its values. Cancel changes nothing. Check Server, shown only when the dialog is given
@@ -47,6 +49,7 @@ class TfrmSettings : public QDialog {
     QLineEdit* edtPassword;
     WholeNumberEdit* edtAdsWidth;
     QComboBox* cbxAdsUnits;
+    QComboBox* cbxTimeZone;
     QPushButton* btnOk;
     QPushButton* btnCancel;
     QPushButton* btnCheckServer;

@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "PhpText.h"
 #include "SiteSettings.h"
+#include "SiteTimeZone.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ std::string ServerSettingsScript(const SiteSettings& values) {
     return "<?php\r\n" + Assignment("hostname", values.dbhostname) +
            Assignment("database", values.dbdatabase) + Assignment("username", values.dbusername) +
            Assignment("password", values.dbpassword) + Assignment("adswidth", values.adswidth) +
-           Assignment("ownerkey", values.ownerkey) + "?>\r\n";
+           Assignment("ownerkey", values.ownerkey) +
+           Assignment("timezone", SiteTimeZoneOrSystem(values.timezone)) + "?>\r\n";
 }
 
 void WriteServerSettingsScript(const SiteSettings& values) {

@@ -14,14 +14,15 @@ namespace {
 constexpr const char* kSection = "Settings";
 
 // The stored fields in file order.
-std::array<std::pair<const char*, std::string SiteSettings::*>, 7> StoredFields() {
+std::array<std::pair<const char*, std::string SiteSettings::*>, 8> StoredFields() {
     return {{{"webserver", &SiteSettings::webserver},
              {"dbhostname", &SiteSettings::dbhostname},
              {"dbdatabase", &SiteSettings::dbdatabase},
              {"dbusername", &SiteSettings::dbusername},
              {"dbpassword", &SiteSettings::dbpassword},
              {"adswidth", &SiteSettings::adswidth},
-             {"ownerkey", &SiteSettings::ownerkey}}};
+             {"ownerkey", &SiteSettings::ownerkey},
+             {"timezone", &SiteSettings::timezone}}};
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void LoadSiteSettings(SiteSettings& settings) {
     const std::string path = AppFilePath(kSiteSettingsFile);
     if (QFileInfo::exists(ToQ(path))) {
         const IniFile ini(path);
-        // A key missing from an existing file empties its field, the width included.
+        // A key missing from an existing file empties its field, the width included; a missing
+        // time zone, as in files older than the setting, thus stands for the system's zone.
         for (const auto& [key, field] : StoredFields())
             settings.*field = ini.ReadString(kSection, key, "");
     }

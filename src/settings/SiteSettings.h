@@ -16,6 +16,9 @@ struct SiteSettings {
     // The secret the server settings script carries to the server, which signs every post
     // to the actions script; made by the first Ok in Settings. Empty until then.
     std::string ownerkey;
+    // The zone the server counts the site's days in: "UTC" or an IANA Area/Location name.
+    // Empty, as in files older than the setting, means the system's zone.
+    std::string timezone;
 };
 
 // The site settings file beside the executable.

@@ -53,10 +53,10 @@ std::vector<Rewrite> Rewrites() {
     return {
         {"qlspsettings.dat", "[Settings]\r\nwebserver=http://old.example\r\n",
          [=](int n) { SaveSiteSettings(settings(n)); },
-         // The width is the last key written: with it, the file is complete.
+         // The time zone is the last key written: with it, the file is complete.
          [](const std::string& b) {
              return b == "[Settings]\r\nwebserver=http://old.example\r\n" ||
-                    b.find("adswidth=500px") != std::string::npos;
+                    b.ends_with("\r\ntimezone=\r\n");
          }},
         {"qlspsettings.php", "<?php\r\n  $hostname=\"old\";\r\n?>\r\n",
          [=](int n) { WriteServerSettingsScript(settings(n)); },

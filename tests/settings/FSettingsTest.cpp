@@ -14,6 +14,8 @@
 #include "Php.h"
 #include "ServerScript.h"
 #include "SiteSettings.h"
+#include "SiteTimeZone.h"
+#include "SystemZone.h"
 #include "TestDir.h"
 #include "Text.h"
 
@@ -25,10 +27,11 @@ std::string Hex(const std::string& bytes) {
 
 // PHP itself reads the written script back: every value must arrive as typed.
 TEST(ServerScript, PhpReadsBackEveryValueAsTyped) {
-    const std::vector<std::array<std::string, 5>> cases = {
-        {"db.example.com", "ads", "owner", "", "500px"},
-        {"h$ost", "d\"b", "u\\ser", "pa$$w\"o\\r'd{$x}", "-5%"},
-        {"\xc3\xa9t\xe9", "\\\"", "$_GET", "line\r\nbreak\x7f\x01", "px"},
+    const std::vector<std::array<std::string, 6>> cases = {
+        {"db.example.com", "ads", "owner", "", "500px", "Europe/Berlin"},
+        {"h$ost", "d\"b", "u\\ser", "pa$$w\"o\\r'd{$x}", "-5%", "UTC"},
+        {"\xc3\xa9t\xe9", "\\\"", "$_GET", "line\r\nbreak\x7f\x01", "px",
+         "America/Argentina/Buenos_Aires"},
     };
     for (const auto& c : cases) {
         TestDir dir;
@@ -38,21 +41,58 @@ TEST(ServerScript, PhpReadsBackEveryValueAsTyped) {
         values.dbusername = c[2];
         values.dbpassword = c[3];
         values.adswidth = c[4];
+        values.timezone = c[5];
         values.ownerkey = std::string(64, 'e');
         WriteServerSettingsScript(values);
         const std::string script = dir.Read(kServerScriptFile);
-        EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 8) << script;
-        EXPECT_TRUE(script.ends_with("  $ownerkey=\"" + values.ownerkey + "\";\r\n?>\r\n"));
+        EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 9) << script;
+        EXPECT_TRUE(script.ends_with("  $ownerkey=\"" + values.ownerkey + "\";\r\n  $timezone=\"" +
+                                     values.timezone + "\";\r\n?>\r\n"))
+            << script;
         EXPECT_EQ(script.rfind("<?php\r\n", 0), 0u);
-        const std::string read = RunPhp(
-            {"-r",
-             "include $argv[1]; foreach ([$hostname, $database, $username, $password, $adswidth] "
-             "as $v) echo bin2hex($v), \"\\n\";",
-             ToQ(dir.Path(kServerScriptFile))});
+        const std::string read =
+            RunPhp({"-r",
+                    "include $argv[1]; foreach ([$hostname, $database, $username, $password, "
+                    "$adswidth, $timezone] as $v) echo bin2hex($v), \"\\n\";",
+                    ToQ(dir.Path(kServerScriptFile))});
         std::string expected;
         for (const std::string& value : c) expected += Hex(value) + "\n";
         EXPECT_EQ(read, expected) << script;
     }
+}
+
+// Without a zone of its own the script names the system's, or when PHP may not know that
+// name, a listed one for the same zone, else one that keeps its clock from now on, else UTC.
+TEST(ServerScript, WithoutAZoneTheScriptNamesTheSystems) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Europe/Berlin", "Europe/Berlin"},   {"Etc/UTC", "UTC"},
+        {"US/Eastern", "America/New_York"},   {"EST5EDT", "America/New_York"},
+        {"Asia/Calcutta", "Asia/Kolkata"},    {"<+0530>-5:30", "Asia/Kolkata"},
+        {"Etc/GMT-14", "Pacific/Kiritimati"}, {"<+0030>-0:30", "UTC"},
+    };
+    for (const auto& [tz, name] : cases) {
+        TestDir dir;
+        const SystemZone zone(tz);
+        WriteServerSettingsScript(SiteSettings{});
+        EXPECT_EQ(RunPhp({"-r", "include $argv[1]; echo (new DateTimeZone($timezone))->getName();",
+                          ToQ(dir.Path(kServerScriptFile))}),
+                  name)
+            << tz;
+    }
+}
+
+// The server refuses a zone PHP does not know: PHP itself checks every name offered.
+TEST(ServerScript, PhpKnowsEveryTimeZoneOffered) {
+    const QStringList names = SiteTimeZoneNames();
+    EXPECT_TRUE(names.contains("UTC") && names.contains("Europe/Berlin"));
+    EXPECT_FALSE(names.contains("Etc/UTC") || names.contains("UTC+01:00"));
+    TestDir dir;
+    dir.Write("names", FromQ(names.join('\n')));
+    EXPECT_EQ(RunPhp({"-r",
+                      "foreach (file($argv[1], FILE_IGNORE_NEW_LINES) as $n) "
+                      "if (@timezone_open($n) === false) echo $n, \"\\n\";",
+                      ToQ(dir.Path("names"))}),
+              "");
 }
 
 TEST(FSettings, WidthOpensAsNumberAndUnit) {
@@ -124,7 +164,7 @@ TEST_F(FSettingsDialog, TheOwnerKeyIsMadeOnceAndKeptInFilesOnlyTheOwnerReads) {
         dialog.show();
         Find<QPushButton>(dialog, "btnOk")->click();
         key = settings.ownerkey;
-        EXPECT_NE(dir.Read(kServerScriptFile).find("  $ownerkey=\"" + key + "\";\r\n?>"),
+        EXPECT_NE(dir.Read(kServerScriptFile).find("  $ownerkey=\"" + key + "\";\r\n"),
                   std::string::npos);
     }
     EXPECT_TRUE(IsOwnerKey(keys[0]));
@@ -168,6 +208,59 @@ TEST_F(FSettingsDialog, CheckServerTriesTheTypedSiteAndKeepsNothing) {
     TfrmSettings plain(settings);
     plain.show();
     EXPECT_FALSE(Find<QPushButton>(plain, "btnCheckServer")->isVisible());
+}
+
+// The zone opens as stored, or as the system's for settings that have none. Ok keeps the one
+// chosen, typed in any case, and writes it into the script; a name the server might not know
+// is refused by name, Enter does not slip it into the list, and nothing is kept or written.
+TEST_F(FSettingsDialog, OkKeepsAListedTimeZoneAndRefusesAnyOther) {
+    const SystemZone system("Europe/Berlin");
+    const struct {
+        const char* stored;
+        const char* typed;  // nullptr: left as it opened
+        const char* kept;   // nullptr: refused
+    } cases[] = {
+        {"Asia/Tokyo", nullptr, "Asia/Tokyo"},
+        {"", nullptr, "Europe/Berlin"},
+        {"UTC", " america/new_york ", "America/New_York"},
+        {"", "Mars/Olympus", nullptr},
+        {"", "Etc/GMT+5", nullptr},
+        {"Atlantis/Capital", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(ToQ(dir.Path(kServerScriptFile)));
+        settings.timezone = c.stored;
+        TfrmSettings dialog(settings);
+        dialog.show();
+        auto* zone = Find<QComboBox>(dialog, "cbxTimeZone");
+        const QString shown = zone->currentText();
+        const int names = zone->count();
+        if (c.typed) {
+            zone->clearEditText();
+            QTest::keyClicks(zone->lineEdit(), c.typed);
+            QTest::keyClick(zone->lineEdit(), Qt::Key_Return);
+        }
+        Find<QPushButton>(dialog, "btnOk")->click();
+        EXPECT_EQ(zone->count(), names);
+        if (!c.typed) {
+            EXPECT_EQ(FromQ(shown), c.kept ? c.kept : c.stored);
+        }
+        const std::string named = c.typed ? c.typed : FromQ(shown);
+        if (c.kept) {
+            EXPECT_EQ(settings.timezone, c.kept);
+            EXPECT_NE(dir.Read(kServerScriptFile).find(std::string("$timezone=\"") + c.kept),
+                      std::string::npos);
+        } else {
+            EXPECT_TRUE(dialog.isVisible()) << named;
+            EXPECT_EQ(settings.timezone, c.stored);
+            EXPECT_FALSE(dir.Exists(kServerScriptFile));
+            ASSERT_FALSE(messages.shown.empty()) << named;
+            EXPECT_EQ(messages.shown.back().text,
+                      "Unknown time zone \"" + named +
+                          "\". Choose the site's time zone from the Time Zone list, such as "
+                          "Europe/Berlin or UTC.");
+        }
+    }
 }
 
 TEST_F(FSettingsDialog, ARefusedWriteIsReportedAndChangesNothing) {

@@ -37,6 +37,7 @@ TEST(SiteSettings, ReadsEveryKeyAndEmptiesMissingOnes) {
     EXPECT_EQ(s.dbusername, "me");
     EXPECT_EQ(s.dbpassword, "p w");
     EXPECT_EQ(s.adswidth, "");
+    EXPECT_EQ(s.timezone, "");  // files older than the setting: the system's zone
     EXPECT_EQ(s.actionsscript, "qlspactions.php");
 }
 
@@ -47,13 +48,16 @@ TEST(SiteSettings, SaveWritesEveryKeyAndKeepsHandEdits) {
     LoadSiteSettings(s);
     s.webserver = "http://new.test";
     s.dbpassword = "secret";
+    s.timezone = "America/Argentina/Buenos_Aires";
     SaveSiteSettings(s);
     EXPECT_EQ(dir.Read("qlspsettings.dat"),
               "[Extra]\r\nmine=1\r\n[Settings]\r\nwebserver=http://new.test\r\ndbhostname=\r\n"
-              "dbdatabase=\r\ndbusername=\r\ndbpassword=secret\r\nadswidth=\r\nownerkey=\r\n");
+              "dbdatabase=\r\ndbusername=\r\ndbpassword=secret\r\nadswidth=\r\nownerkey=\r\n"
+              "timezone=America/Argentina/Buenos_Aires\r\n");
     const SiteSettings back = Loaded();
     EXPECT_EQ(back.webserver, "http://new.test");
     EXPECT_EQ(back.dbpassword, "secret");
+    EXPECT_EQ(back.timezone, "America/Argentina/Buenos_Aires");
 }
 
 TEST(SiteSettings, FirstSaveCreatesTheFile) {

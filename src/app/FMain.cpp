@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@
 #include "ServerCheck.h"
 #include "ServerWait.h"
 #include "ShownText.h"
+#include "SiteTimeZone.h"
 #include "TagText.h"
 #include "Text.h"
 #include "UUtils.h"
@@ -387,7 +389,11 @@ void TfrmMain::btnAboutClick() {
 // of the list named in the window's table.
 void TfrmMain::btnStatsClick() {
     TfrmStats::Scope scope;
-    scope.today = QDate::currentDate();
+    // The server counts the site's days: today is the site's, whatever the owner's clock says.
+    const QTimeZone zone(QByteArray::fromStdString(SiteTimeZoneOrSystem(siteSettings.timezone)));
+    scope.today = QDateTime::currentDateTime()
+                      .toTimeZone(zone.isValid() ? zone : QTimeZone::systemTimeZone())
+                      .date();
     scope.site = siteSettings.webserver;
     for (int row = 0; row < adList.rowCount(); ++row) {
         if (!adList.HasHiddenId(row)) continue;

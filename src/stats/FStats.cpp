@@ -102,6 +102,8 @@ TfrmStats::TfrmStats(AdService& service, HttpClient& client, Messages& messages,
     tblAds->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tblAds->verticalHeader()->hide();
     tblAds->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Columns fit their headings and the first rows' texts, however many ads there are.
+    tblAds->horizontalHeader()->setResizeContentsPrecision(100);
     tblAds->horizontalHeader()->setStretchLastSection(true);
     tblDays = new QTableWidget;
     tblDays->setObjectName("tblDays");
@@ -232,6 +234,7 @@ void TfrmStats::LoadPeriod() {
         ads_->Reset(scope_.ads, now.counts, before.counts);
         SelectAds(selected);
     }
+    tblAds->resizeColumnsToContents();
     ShowTotals();
     DrawChart();
 }

@@ -124,7 +124,9 @@ function qlsp_settings(): array
         qlsp_check_sqlite_file(substr($settings['hostname'], strlen('sqlite:')));
     }
     $key = $settings['ownerkey'] ?? null;
-    $zone = $settings['timezone'] ?? date_default_timezone_get();
+    // An empty name is a zone left unchosen, like a missing one.
+    $zone = $settings['timezone'] ?? '';
+    $zone = $zone === '' ? date_default_timezone_get() : $zone;
     if (!is_string($zone) || !qlsp_known_zone($zone)) {
         throw new QlspRefusal(503, QLSP_BROKEN_SETTINGS, "$file names an unknown time zone");
     }

@@ -305,6 +305,8 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
         {Script(hostname, kOwnerKey, "", "Mars/Olympus_Mons"), 503, "BROKEN SETTINGS"},
         {Script(hostname, kOwnerKey, "", "+02:00"), 503, "BROKEN SETTINGS"},
         {Script(hostname, kOwnerKey, "", "UTC"), 200, "OK"},
+        {Script(hostname, kOwnerKey, "<?php $timezone = ''; ?>"), 200, "OK"},
+        {Script(hostname, kOwnerKey, "<?php $timezone = 1; ?>"), 503, "BROKEN SETTINGS"},
     };
     for (const auto& c : settingsCases) {
         if (c.script.empty())

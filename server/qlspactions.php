@@ -9,6 +9,7 @@ require_once __DIR__ . '/qlspcommon.php';
 require_once __DIR__ . '/qlspsigned.php';
 require_once __DIR__ . '/qlsppicture.php';
 require_once __DIR__ . '/qlspcheck.php';
+require_once __DIR__ . '/qlspdaily.php';
 
 // The field as posted; a request without it is refused.
 function qlsp_field(array $form, string $name): string
@@ -129,76 +130,42 @@ function qlsp_delete(PDO $db, array $form): string
     return QLSP_OK;
 }
 
-// A day as YYYY-MM-DD that the calendar has, as a DateTimeImmutable at its midnight.
-function qlsp_day(array $form, string $name): DateTimeImmutable
-{
-    $value = qlsp_field($form, $name);
-    $day = DateTimeImmutable::createFromFormat('!Y-m-d', $value, new DateTimeZone('UTC'));
-    if (preg_match('/\A[0-9]{4}-[0-9]{2}-[0-9]{2}\z/', $value) !== 1 || $day === false
-            || $day->format('Y-m-d') !== $value) {
-        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
-    }
-    return $day;
-}
-
-// The daily counts of one ad, or of all, from the first day to the last: one line
-// "DAY,ID,IMPRESSIONS,CLICKS^" for each day and ad that has any, in day and then id order.
-// Asked for the filtered counts too, each line also holds them:
-// "DAY,ID,IMPRESSIONS,CLICKS,FILTERED_IMPRESSIONS,FILTERED_CLICKS^".
-function qlsp_daily_counts(PDO $db, array $form): string
-{
-    $ad = qlsp_field($form, QLSP_FIELD_AD_ID);
-    $id = $ad === QLSP_ALL_ADS ? null : qlsp_id($ad);
-    if ($ad !== QLSP_ALL_ADS && $id === null) {
-        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_AD_ID);
-    }
-    $first = qlsp_day($form, QLSP_FIELD_FIRST_DAY);
-    $last = qlsp_day($form, QLSP_FIELD_LAST_DAY);
-    $span = $first->diff($last);
-    if ($span->invert === 1 || $span->days > 3660) {
-        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_LAST_DAY);
-    }
-    // Clients older than the filtering read four values a line, and do not ask for more.
-    $columns = 'day, ad_id, impressions, clicks';
-    if (($form[QLSP_FIELD_WITH_FILTERED] ?? '') === '1') {
-        $columns .= ', filtered_impressions, filtered_clicks';
-    }
-    $values = [$first->format('Y-m-d'), $last->format('Y-m-d')];
-    $sql = "SELECT $columns FROM qlsp_daily WHERE day BETWEEN ? AND ?";
-    if ($id !== null) {
-        $sql .= ' AND ad_id = ?';
-        $values[] = $id;
-    }
-    $query = $db->prepare($sql . ' ORDER BY day, ad_id');
-    $query->execute($values);
-    $query->setFetchMode(PDO::FETCH_NUM);
-    $reply = '';
-    foreach ($query as $row) {
-        $reply .= implode(',', $row) . '^';
-    }
-    return $reply . QLSP_OK;
-}
-
-// A site may hold a million ads, a reply of hundreds of megabytes: the records go out as the
-// database hands them over, some 64 KiB at a time, so the script's memory stays the same
-// whatever the number of ads. MySQL would otherwise copy the whole result to the script
-// first. A failure half-way leaves the reply without its closing "OK", which the client
-// takes for a failed list.
-function qlsp_list(PDO $db, array $form): string
+// Makes the queries after it hand their rows over as the database finds them. MySQL would
+// otherwise copy a whole result to the script first.
+function qlsp_unbuffered(PDO $db): void
 {
     if (!qlsp_is_sqlite($db)) {
         $db->setAttribute(PDO::MYSQL_ATTR_USE_BUFFERED_QUERY, false);
     }
+}
+
+// A reply of many lines goes out as they are made, some 64 KiB at a time, so the script's
+// memory stays the same whatever their number: the rest, with the closing "OK", is returned.
+// A failure half-way leaves the reply without its "OK", which the client takes for a failure.
+function qlsp_streamed(iterable $lines): string
+{
     $piece = '';
-    $rows = $db->query(qlsp_select_fields() . ' ORDER BY ad_id', PDO::FETCH_NUM);
-    foreach ($rows as $row) {
-        $piece .= qlsp_record($row) . '^';
+    foreach ($lines as $line) {
+        $piece .= $line;
         if (strlen($piece) >= 65536) {
             echo $piece;
             $piece = '';
         }
     }
     return $piece . QLSP_OK;
+}
+
+// A site may hold a million ads, a reply of hundreds of megabytes: the records go out as the
+// database hands them over.
+function qlsp_list(PDO $db, array $form): string
+{
+    qlsp_unbuffered($db);
+    $rows = $db->query(qlsp_select_fields() . ' ORDER BY ad_id', PDO::FETCH_NUM);
+    return qlsp_streamed((function () use ($rows): Generator {
+        foreach ($rows as $row) {
+            yield qlsp_record($row) . '^';
+        }
+    })());
 }
 
 function qlsp_fetch(PDO $db, array $form): string
@@ -236,7 +203,8 @@ qlsp_run(function (): void {
         QLSP_ACTION_DELETE => 'qlsp_delete',
         QLSP_ACTION_LIST => 'qlsp_list',
         QLSP_ACTION_UPLOAD_PICTURE => 'qlsp_upload_picture',
-        QLSP_ACTION_DAILY_COUNTS => 'qlsp_daily_counts',
+        QLSP_ACTION_DAILY_COUNTS => fn(PDO $db, array $fields)
+            => qlsp_daily_counts($db, $fields, $settings['timezone']),
         QLSP_ACTION_FETCH => 'qlsp_fetch',
     ];
     // The check needs no database: telling what fails about it is part of its work.

@@ -22,6 +22,7 @@ function qlsp_server_check(array $settings, array $form, string $nonce, array $a
         'upload_max_filesize' => (string)qlsp_ini_bytes('upload_max_filesize'),
         'memory_limit' => (string)qlsp_ini_bytes('memory_limit'),
         'settings_shared' => qlsp_settings_shared() ? '1' : '0',
+        'timezone' => $settings['timezone'],
         'database' => qlsp_check_part(function () use ($settings, &$db): void {
             // Connected only: the schema is a part of its own.
             $db = qlsp_connect($settings, 0);

@@ -23,7 +23,7 @@ qlsp_run(function (): void {
     $person = qlsp_visitor_is_person() && qlsp_spend_click_token($db, $settings['ownerkey'], $id,
         $_GET[QLSP_CLICK_TOKEN_KEY] ?? null);
     // The owner may have disabled or deleted the ad since it was read.
-    if (!qlsp_count_visit($db, $id, 'clicks', $person)) {
+    if (!qlsp_count_visit($db, $id, 'clicks', $person, qlsp_today($settings))) {
         throw new QlspRefusal(404, 'NO SUCH AD');
     }
     header('Location: ' . $url, true, 302);

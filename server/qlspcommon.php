@@ -85,9 +85,10 @@ function qlsp_settings_file(): string
 }
 
 // The settings the owner's client wrote: $hostname, $database, $username, $password and
-// $adswidth, and $ownerkey, the key that signs the owner's posts. $hostname is a MySQL host
-// (with ":port" when not 3306), or "sqlite:" and the database file's absolute path. The
-// owner key is null unless it is 64 hex digits.
+// $adswidth, $ownerkey, the key that signs the owner's posts, and $timezone, the zone whose
+// days the counts go by. $hostname is a MySQL host (with ":port" when not 3306), or "sqlite:"
+// and the database file's absolute path. The owner key is null unless it is 64 hex digits.
+// Settings written before the zone was asked for have none: PHP's own zone counts then.
 function qlsp_settings(): array
 {
     $file = qlsp_settings_file();
@@ -123,10 +124,31 @@ function qlsp_settings(): array
         qlsp_check_sqlite_file(substr($settings['hostname'], strlen('sqlite:')));
     }
     $key = $settings['ownerkey'] ?? null;
+    // An empty name is a zone left unchosen, like a missing one.
+    $zone = $settings['timezone'] ?? '';
+    $zone = $zone === '' ? date_default_timezone_get() : $zone;
+    if (!is_string($zone) || !qlsp_known_zone($zone)) {
+        throw new QlspRefusal(503, QLSP_BROKEN_SETTINGS, "$file names an unknown time zone");
+    }
     $settings = array_intersect_key($settings, array_flip($names));
     $settings['ownerkey'] = is_string($key) && preg_match('/\A[0-9a-fA-F]{64}\z/', $key) === 1
         ? $key : null;
+    $settings['timezone'] = $zone;
     return $settings;
+}
+
+// Whether PHP knows the zone by this name. Only the zones' own names count: PHP also takes
+// offsets and abbreviations ("+02:00", "CEST"), which keep no daylight saving time.
+function qlsp_known_zone(string $zone): bool
+{
+    return $zone === 'UTC' || in_array($zone, DateTimeZone::listIdentifiers(), true);
+}
+
+// Today's date in the site's zone as YYYY-MM-DD, the day a visit counts into. PHP's own
+// default zone stays as it is: the owner's pages include these scripts.
+function qlsp_today(array $settings): string
+{
+    return (new DateTimeImmutable('now', new DateTimeZone($settings['timezone'])))->format('Y-m-d');
 }
 
 // The web server hands out the scripts' folder whole, so the database file must lie
@@ -276,9 +298,10 @@ function qlsp_migrate(PDO $db, ?int $upTo = null): void
 // together each add their own, and the totals never disagree with the days. Only an active ad
 // is counted, checked in the same statement that counts, so an ad the owner disables or
 // deletes meanwhile gains nothing, not even a day of its own; false when nothing was counted.
-function qlsp_count_visit(PDO $db, int $id, string $column, bool $person): bool
+// `$day` is the day it counts into, YYYY-MM-DD (see qlsp_today).
+function qlsp_count_visit(PDO $db, int $id, string $column, bool $person, string $day): bool
 {
-    return qlsp_with_retries(fn(): bool => qlsp_count_visit_once($db, $id, $column, $person));
+    return qlsp_with_retries(fn(): bool => qlsp_count_visit_once($db, $id, $column, $person, $day));
 }
 
 // Runs `$transaction` again when the database gave it up to break a deadlock with another
@@ -298,12 +321,12 @@ function qlsp_with_retries(callable $transaction): mixed
     }
 }
 
-function qlsp_count_visit_once(PDO $db, int $id, string $column, bool $person): bool
+function qlsp_count_visit_once(PDO $db, int $id, string $column, bool $person, string $day): bool
 {
     $sqlite = qlsp_is_sqlite($db);
-    $day = $person ? $column : "filtered_$column";
-    $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $day = $day + 1"
-        : "ON DUPLICATE KEY UPDATE $day = $day + 1";
+    $daily = $person ? $column : "filtered_$column";
+    $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $daily = $daily + 1"
+        : "ON DUPLICATE KEY UPDATE $daily = $daily + 1";
     // SQLite takes the write lock at once, so a second visitor waits for it instead of failing.
     $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
     try {
@@ -313,13 +336,13 @@ function qlsp_count_visit_once(PDO $db, int $id, string $column, bool $person): 
             $count->execute([$id]);
             $counted = $count->rowCount() === 1;
             if ($counted) {
-                $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $day) VALUES (?, ?, 1) $add")
-                    ->execute([date('Y-m-d'), $id]);
+                $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $daily) VALUES (?, ?, 1) $add")
+                    ->execute([$day, $id]);
             }
         } else {
-            $count = $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $day) SELECT ?, ad_id, 1 "
+            $count = $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $daily) SELECT ?, ad_id, 1 "
                 . "FROM qlsp_ads WHERE ad_id = ? AND ad_enable = 1 $add");
-            $count->execute([date('Y-m-d'), $id]);
+            $count->execute([$day, $id]);
             $counted = $count->rowCount() > 0;
         }
         $sqlite ? $db->exec('COMMIT') : $db->commit();

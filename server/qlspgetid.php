@@ -7,5 +7,6 @@ declare(strict_types=1);
 require_once __DIR__ . '/qlsppage.php';
 
 qlsp_run(function (): void {
-    echo qlsp_next_ad(qlsp_connect(qlsp_settings()));
+    $settings = qlsp_settings();
+    echo qlsp_next_ad(qlsp_connect($settings), qlsp_today($settings));
 }, 'text/plain');

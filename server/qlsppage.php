@@ -15,8 +15,8 @@ require_once __DIR__ . '/qlspvisitor.php';
 // (as a person's or as filtered, see qlsp_visitor_is_person); 0 when no ad is active, or when
 // the one picked was disabled or deleted before its impression could be counted. Without a
 // cookie nothing says which ad a visitor saw last: over successive pages a visitor sees the
-// active ads in no set order, each page's ad drawn anew.
-function qlsp_next_ad(PDO $db): int
+// active ads in no set order, each page's ad drawn anew. `$day` is the day it counts into.
+function qlsp_next_ad(PDO $db, string $day): int
 {
     $active = (int)$db->query('SELECT COUNT(*) FROM qlsp_ads WHERE ad_enable = 1')->fetchColumn();
     if ($active === 0) {
@@ -28,7 +28,7 @@ function qlsp_next_ad(PDO $db): int
     $id = $pick->fetchColumn();
     // An open result would keep SQLite's read going and make the write below wait in vain.
     $pick->closeCursor();
-    if ($id === false || !qlsp_count_visit($db, (int)$id, 'impressions', qlsp_visitor_is_person())) {
+    if ($id === false || !qlsp_count_visit($db, (int)$id, 'impressions', qlsp_visitor_is_person(), $day)) {
         return 0;
     }
     return (int)$id;
@@ -92,7 +92,10 @@ function qlsp_page_site(): array
 // The id of the ad this visit shows, 0 for none.
 function qlsp_page_ad_id(): int
 {
-    return qlsp_page_guard(fn(): int => qlsp_next_ad(qlsp_page_site()[1]), 0);
+    return qlsp_page_guard(function (): int {
+        [$settings, $db] = qlsp_page_site();
+        return qlsp_next_ad($db, qlsp_today($settings));
+    }, 0);
 }
 
 // Prints the ad `$id` for a page of the host whose folder `$folder`, a path from the host's

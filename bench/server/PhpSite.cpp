@@ -1,5 +1,6 @@
 #include "PhpSite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <chrono>
@@ -78,6 +79,20 @@ bool PhpSite::Start() {
 bool PhpSite::Fill(int ads) const {
     return RunProgram({"php", BENCH_SCRIPTS "/fill_ads.php", site_, std::to_string(ads)},
                       folder_ + "/fill.log");
+}
+
+bool PhpSite::FillDays(int ads, int days, const std::string& lastDay) const {
+    return RunProgram({"php", BENCH_SCRIPTS "/fill_days.php", site_, std::to_string(ads),
+                       std::to_string(days), lastDay},
+                      folder_ + "/fill.log");
+}
+
+std::optional<std::string> PhpSite::PostSigned(CURL* easy, const std::string& script,
+                                               const FormFields& fields) const {
+    const MultipartForm form = BuildForm(fields, QDateTime::currentDateTime());
+    const QByteArray signature =
+        OwnerSignature(ownerKey_, QDateTime::currentSecsSinceEpoch(), RandomHex(16), form.body);
+    return Post(easy, Url(script), form, signature.toStdString());
 }
 
 double PhpSite::WorkerPeakBytes() const {

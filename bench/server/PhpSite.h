@@ -1,8 +1,12 @@
 #pragma once
 
+#include <curl/curl.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "FormPost.h"
 #include "Processes.h"
 
 // What qlspsettings.php holds for the database: $hostname is "sqlite:" and the database
@@ -30,6 +34,13 @@ class PhpSite {
     bool Start();
     // Adds `ads` ads to the database through the site's own settings and schema.
     bool Fill(int ads) const;
+    // Gives each of the ads 1 to `ads` a row of counts on every one of the `days` days that
+    // end on `lastDay` (YYYY-MM-DD), made by the database in bulk.
+    bool FillDays(int ads, int days, const std::string& lastDay) const;
+    // `fields` posted to `script` as the owner's client posts them: signed with the site's
+    // key, at the time of sending, with a fresh nonce.
+    std::optional<std::string> PostSigned(CURL* easy, const std::string& script,
+                                          const FormFields& fields) const;
     // The peak resident memory of the web server's busiest worker since ResetPeakMemory().
     double WorkerPeakBytes() const;
     void ResetPeakMemory() const;

@@ -13,7 +13,6 @@
 // Every figure is the median and the spread of alternating runs.
 //
 // Usage: server_bench [runs]
-#include <QDateTime>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +22,6 @@
 
 #include "AdForms.h"
 #include "LocalMariaDb.h"
-#include "OwnerSignature.h"
 #include "Php.h"
 #include "PhpSite.h"
 #include "Protocol.h"
@@ -42,30 +40,12 @@ constexpr int kVisits = 400;
 constexpr int kAddsPerRun = 20;
 constexpr const char* kUnchecked = "qlspactions_unchecked.php";
 
-// The measured run's time over the baseline's in the same run, run by run.
-Stats Ratios(const Stats& measured, const Stats& baseline) {
-    Stats ratios;
-    for (size_t i = 0; i < measured.values.size(); ++i)
-        ratios.values.push_back(measured.values[i] / baseline.values[i]);
-    return ratios;
-}
-
 // The measured run's time less the baseline's in the same run, per request.
 Stats Differences(const Stats& measured, const Stats& baseline, int requests) {
     Stats differences;
     for (size_t i = 0; i < measured.values.size(); ++i)
         differences.values.push_back((measured.values[i] - baseline.values[i]) / requests);
     return differences;
-}
-
-// `fields` posted to `script` as the owner's client posts them: signed with the site's key,
-// at the time of sending, with a fresh nonce.
-std::optional<std::string> PostSigned(CURL* easy, const PhpSite& site, const std::string& script,
-                                      const FormFields& fields) {
-    const MultipartForm form = BuildForm(fields, QDateTime::currentDateTime());
-    const QByteArray signature = OwnerSignature(site.OwnerKey(), QDateTime::currentSecsSinceEpoch(),
-                                                RandomHex(16), form.body);
-    return Post(easy, site.Url(script), form, signature.toStdString());
 }
 
 // The measured figures per request, "ms beside the check's copy", the ratio, and the
@@ -96,7 +76,7 @@ void BenchList(const PhpSite& site, int ads, int runs, bool unchecked) {
     Easy easy(curl_easy_init());
     const FormFields list = ActionForm(protocol::kActionList);
     site.ResetPeakMemory();
-    const std::optional<std::string> reply = PostSigned(easy.get(), site, kActionsScript, list);
+    const std::optional<std::string> reply = site.PostSigned(easy.get(), kActionsScript, list);
     const double workerPeak = site.WorkerPeakBytes();
     if (!reply || std::count(reply->begin(), reply->end(), '^') != ads || !reply->ends_with("OK")) {
         std::printf("  the list's reply is not %d records and OK\n", ads);
@@ -105,7 +85,7 @@ void BenchList(const PhpSite& site, int ads, int runs, bool unchecked) {
     std::vector<const char*> scripts = {kActionsScript, "list_minimal.php"};
     if (unchecked) scripts.push_back(kUnchecked);
     for (size_t i = 1; i < scripts.size(); ++i) {
-        if (PostSigned(easy.get(), site, scripts[i], list) != reply)
+        if (site.PostSigned(easy.get(), scripts[i], list) != reply)
             std::printf("  the reply of %s differs from the actions script's\n", scripts[i]);
     }
 
@@ -113,7 +93,7 @@ void BenchList(const PhpSite& site, int ads, int runs, bool unchecked) {
     std::vector<Work> works;
     for (const char* script : scripts)
         works.push_back({[&failures, &easy, &site, &list, script] {
-            failures += !PostSigned(easy.get(), site, script, list);
+            failures += !site.PostSigned(easy.get(), script, list);
         }});
     const std::vector<Stats> ms = TimeAlternating(runs, works);
     std::printf("  list (action 5) of %d ads, %d runs, reply of %.1f MB: qlspactions.php ", ads,
@@ -142,7 +122,7 @@ int BenchAdd(const PhpSite& site, int runs) {
                 const std::string title = "Benchmark ad " + std::to_string(++added);
                 const FormFields fields = AddAdForm(
                     {"", title, "Sub", "http://www.example.com/", "Text", "p.jpg", "0", "0", "1"});
-                failures += PostSigned(easy.get(), site, script, fields) != protocol::kOk;
+                failures += site.PostSigned(easy.get(), script, fields) != protocol::kOk;
             }
         };
     };

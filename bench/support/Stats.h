@@ -29,6 +29,14 @@ struct Stats {
     }
 };
 
+// The measured run's figure over the baseline's in the same run, run by run.
+inline Stats Ratios(const Stats& measured, const Stats& baseline) {
+    Stats ratios;
+    for (size_t i = 0; i < measured.values.size(); ++i)
+        ratios.values.push_back(measured.values[i] / baseline.values[i]);
+    return ratios;
+}
+
 // A piece of work to time, and what it needs done before each run, untimed.
 struct Work {
     std::function<void()> run;

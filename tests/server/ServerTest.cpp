@@ -3,15 +3,21 @@
 // bad requests and settings get short refusals, and nothing of PHP leaks into a reply.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 
 #include "AdSite.h"
 #include "OwnerSignature.h"
+#include "PeriodCounts.h"
 #include "Php.h"
 #include "SignedRequests.h"
 #include "SiteSettings.h"
@@ -49,6 +55,46 @@ FormFields Daily(const std::string& ad, const std::string& first, const std::str
     return fields;
 }
 
+// The daily counts summed as `group` names.
+FormFields Summed(const std::string& ad, const std::string& first, const std::string& last,
+                  const std::string& group) {
+    return {{"action", "7"},    {"ad_id", ad},    {"first_day", first},
+            {"last_day", last}, {"group", group}, {"end", ""}};
+}
+
+// What the summed reply must be, made from the per-day reply `daily` (lines of
+// "DAY,ID,IMPRESSIONS,CLICKS,FILTERED_IMPRESSIONS,FILTERED_CLICKS^" and "OK"): the days
+// added up per ad, or per period as the client's PeriodStarts makes them.
+std::string SummedFromDays(const std::string& daily, const std::string& zone, QDate first,
+                           QDate last, const std::string& group) {
+    const std::vector<QDate> starts = PeriodStarts(first, last,
+                                                   group == "week"    ? Grouping::kWeek
+                                                   : group == "month" ? Grouping::kMonth
+                                                                      : Grouping::kDay);
+    std::map<std::string, std::array<qint64, 4>> sums;
+    for (const QString& line :
+         QString::fromStdString(daily).chopped(2).split('^', Qt::SkipEmptyParts)) {
+        const QStringList values = line.split(',');
+        std::string key = values[1].toStdString();
+        if (group != "ad") {
+            const QDate day = QDate::fromString(values[0], Qt::ISODate);
+            key = std::prev(std::upper_bound(starts.begin(), starts.end(), day))
+                      ->toString(Qt::ISODate)
+                      .toStdString();
+        } else {
+            key.insert(0, 20 - key.size(), '0');  // ids in numeric order
+        }
+        for (int i = 0; i < 4; ++i) sums[key][i] += values[2 + i].toLongLong();
+    }
+    std::string reply = zone + "^";
+    for (const auto& [key, counts] : sums) {
+        reply += key.substr(group == "ad" ? key.find_first_not_of('0') : 0);
+        for (const qint64 count : counts) reply += "," + std::to_string(count);
+        reply += "^";
+    }
+    return reply + "OK";
+}
+
 FormFields Delete(const std::string& ids) {
     return {{"action", "4"}, {"qlspotdeleteids", ids}, {"end", ""}};
 }
@@ -74,8 +120,8 @@ class Server : public ::testing::TestWithParam<Database> {
         site.Upload(Script(database.dbhostname));
     }
     std::string Script(const std::string& hostname, const std::string& key = kOwnerKey,
-                       const std::string& after = "") const {
-        return SettingsScript(database, hostname, key, after);
+                       const std::string& after = "", const std::string& timezone = "") const {
+        return SettingsScript(database, hostname, key, after, timezone);
     }
     Answer Post(const FormFields& fields) const { return Send(Signed(actions, fields)); }
     // Runs PHP `code` beside the scripts, with the page code loaded and $db the site's
@@ -256,6 +302,11 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
         {Script(hostname, ""), 403, "NO OWNER KEY"},
         {Script(hostname, std::string(kOwnerKey).substr(2)), 403, "NO OWNER KEY"},
         {Script(hostname, std::string(63, 'a') + "g"), 403, "NO OWNER KEY"},
+        {Script(hostname, kOwnerKey, "", "Mars/Olympus_Mons"), 503, "BROKEN SETTINGS"},
+        {Script(hostname, kOwnerKey, "", "+02:00"), 503, "BROKEN SETTINGS"},
+        {Script(hostname, kOwnerKey, "", "UTC"), 200, "OK"},
+        {Script(hostname, kOwnerKey, "<?php $timezone = ''; ?>"), 200, "OK"},
+        {Script(hostname, kOwnerKey, "<?php $timezone = 1; ?>"), 503, "BROKEN SETTINGS"},
     };
     for (const auto& c : settingsCases) {
         if (c.script.empty())
@@ -363,6 +414,70 @@ TEST_P(Server, DailyCountsAreAnsweredByRangeAndGoWithTheirAd) {
     EXPECT_EQ(Post(Daily("all", "2026-01-01", "2026-01-01")).body, "2026-01-01,1,11,0^OK");
     ASSERT_EQ(Post(Delete("all")).body, "OK");
     EXPECT_EQ(Post(Daily("all", "2025-01-01", "2026-12-31")).body, "OK");
+}
+
+// The counts summed per day, week or month, of all ads or one, equal their days added up in
+// the client's periods, across a year's end inside an ISO week and a leap day; per ad too. A
+// range without counts gives the zone alone; a grouping the scripts do not know is refused.
+TEST_P(Server, SummedCountsEqualTheirDaysAddedUp) {
+    const std::string zone = "Europe/Berlin";
+    site.Upload(Script(database.dbhostname, kOwnerKey, "", zone));
+    for (const char* title : {"One", "Two", "Three", "Four"})
+        ASSERT_EQ(Post(AdFields(title)).body, "OK");
+    // Days around two year ends and a leap day; ad 2 every other day, ad 4 never.
+    ASSERT_EQ(
+        OnDatabase("$insert = $db->prepare('INSERT INTO qlsp_daily VALUES (?, ?, ?, ?, ?, ?)');"
+                   "foreach ([['2024-02-15', 30], ['2025-12-10', 45], ['2023-12-20', 20]] "
+                   "as [$from, $days]) for ($i = 0; $i < $days; ++$i) {"
+                   "  $day = (new DateTime($from))->modify(\"+$i days\")->format('Y-m-d');"
+                   "  foreach ([1, 2, 3] as $ad) if ($ad !== 2 || $i % 2 === 0)"
+                   "    $insert->execute([$day, $ad, 1000 * $ad + $i, $i % 7, $i * $ad % 5, "
+                   "$ad === 3 ? 999999999999 : 1]); }"),
+        "");
+    const struct {
+        std::string first, last;
+    } ranges[] = {
+        {"2025-12-29", "2026-01-04"}, {"2025-12-31", "2026-01-04"}, {"2025-12-10", "2026-01-23"},
+        {"2024-02-28", "2024-03-01"}, {"2024-02-15", "2024-03-15"}, {"2023-12-20", "2026-01-23"},
+        {"2026-01-24", "2026-03-01"},
+    };
+    for (const auto& range : ranges) {
+        for (const char* ad : {"all", "2", "4"}) {
+            const Answer daily = Post(Daily(ad, range.first, range.last, "1"));
+            ASSERT_EQ(daily.status, 200);
+            for (const char* group : {"day", "week", "month", "ad"}) {
+                SCOPED_TRACE(range.first + ".." + range.last + " " + ad + " " + group);
+                const Answer summed = Post(Summed(ad, range.first, range.last, group));
+                EXPECT_EQ(summed.status, 200);
+                EXPECT_EQ(
+                    summed.body,
+                    SummedFromDays(
+                        daily.body, zone,
+                        QDate::fromString(QString::fromStdString(range.first), Qt::ISODate),
+                        QDate::fromString(QString::fromStdString(range.last), Qt::ISODate), group));
+            }
+        }
+    }
+    // The week of a year's end is one period, named by its Monday in the old year.
+    EXPECT_EQ(Post(Summed("1", "2025-12-29", "2026-01-04", "week")).body,
+              zone + "^2025-12-29,7154,21,14,7^OK");
+    const struct {
+        FormFields fields;
+        std::string body;
+    } refused[] = {
+        {Summed("all", "2026-01-01", "2026-01-31", "year"), "BAD FIELD group"},
+        {Summed("all", "2026-01-01", "2026-01-31", ""), "BAD FIELD group"},
+        {Summed("all", "2026-01-01", "2026-01-31", "Week"), "BAD FIELD group"},
+        {Summed("all", "2026-01-31", "2026-01-01", "day"), "BAD FIELD last_day"},
+        {Summed("all", "2016-01-24", "2026-02-01", "month"), "BAD FIELD last_day"},
+        {Summed("0", "2026-01-01", "2026-01-31", "ad"), "BAD FIELD ad_id"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.fields[4].second);
+        const Answer answer = Post(c.fields);
+        EXPECT_EQ(answer.status, 400);
+        EXPECT_EQ(answer.body, c.body);
+    }
 }
 
 // Asked for them, the days come with their filtered counts, six values a line; asked as older
@@ -493,10 +608,11 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
     }
     // Disabled or deleted between its read and its count, an ad is not counted, as a person's
     // or as filtered.
-    EXPECT_EQ(OnDatabase("echo qlsp_page_ad_id(), ' ', var_export(qlsp_count_visit($db, 1, "
-                         "'clicks', true), true), ' ', var_export(qlsp_count_visit($db, 2, "
-                         "'clicks', true), true), ' ', var_export(qlsp_count_visit($db, 3, "
-                         "'impressions', false), true);"),
+    EXPECT_EQ(OnDatabase("$day = qlsp_today(qlsp_settings());"
+                         "echo qlsp_page_ad_id(), ' ', var_export(qlsp_count_visit($db, 1, "
+                         "'clicks', true, $day), true), ' ', var_export(qlsp_count_visit($db, 2, "
+                         "'clicks', true, $day), true), ' ', var_export(qlsp_count_visit($db, 3, "
+                         "'impressions', false, $day), true);"),
               "1 true false false");
     // Of the requests above, the plain GET of the next ad is a person's (Qt's user agent is a
     // browser's); the HEAD requests, the page code run without a user agent and the clicks
@@ -507,6 +623,43 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
                          "filtered_impressions, filtered_clicks FROM qlsp_daily ORDER BY ad_id') "
                          "as $r) echo implode(',', $r), ';';"),
               "1,1,1;2,0,0;1,1,1,2,2;");
+}
+
+// A visit counts into today's date of the site's zone, whatever PHP's own zone, through the
+// scripts and through a page that includes them, and leaves the page's PHP zone as it was; the
+// summed counts and the server check name the zone.
+TEST_P(Server, AVisitCountsIntoTheDayOfTheSitesZone) {
+    ASSERT_EQ(Post(AdFields("Zoned")).body, "OK");
+    const std::string phpZone = OnDatabase("echo date_default_timezone_get();");
+    // Fourteen hours ahead of UTC, then eleven behind: never the same date.
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        SCOPED_TRACE(zone);
+        site.Upload(Script(database.dbhostname, kOwnerKey, "", zone));
+        const auto today = [&] {
+            return QDateTime::currentDateTimeUtc()
+                .toTimeZone(QTimeZone(zone))
+                .date()
+                .toString(Qt::ISODate)
+                .toStdString();
+        };
+        const std::string before = today();
+        ASSERT_EQ(Send({site.Url("/qlspgetid.php")}).body, "1");
+        EXPECT_EQ(OnDatabase("echo qlsp_page_ad_id(), ' ', date_default_timezone_get();"),
+                  "1 " + phpZone);
+        const std::string after = today();
+        const std::string days = OnDatabase(
+            "foreach ($db->query('SELECT day, impressions, filtered_impressions FROM qlsp_daily') "
+            "as $r) echo implode(',', $r), ';'; $db->exec('DELETE FROM qlsp_daily');");
+        // A midnight of the zone may pass between the visits.
+        EXPECT_TRUE(days == before + ",1,1;" || days == after + ",1,1;" ||
+                    days == before + ",1,0;" + after + ",0,1;")
+            << days << " " << before;
+        EXPECT_EQ(Post(Summed("all", "2026-01-01", "2026-01-01", "ad")).body,
+                  std::string(zone) + "^OK");
+        EXPECT_NE(Post({{"action", "8"}, {"check_site", ""}, {"check_remove", ""}, {"end", ""}})
+                      .body.find(std::string("\ntimezone=") + zone + "\n"),
+                  std::string::npos);
+    }
 }
 
 // A click counts as a person's once, with the token of its own ad's link made with this

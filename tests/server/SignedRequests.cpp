@@ -44,15 +44,18 @@ RawRequest Signed(const std::string& url, const FormFields& fields, const std::s
 }
 
 std::string SettingsScript(const SiteSettings& database, const std::string& hostname,
-                           const std::string& key, const std::string& after) {
+                           const std::string& key, const std::string& after,
+                           const std::string& timezone) {
     std::string script = "<?php\r\n";
     for (const auto& [name, value] : {std::pair{"hostname", hostname},
                                       {"database", database.dbdatabase},
                                       {"username", database.dbusername},
                                       {"password", database.dbpassword},
                                       {"adswidth", std::string("320px")},
-                                      {"ownerkey", key}})
-        if (name != std::string("ownerkey") || !key.empty())
+                                      {"ownerkey", key},
+                                      {"timezone", timezone}})
+        // The optional lines are left out when empty; the others are always written.
+        if (!value.empty() || (name != std::string("ownerkey") && name != std::string("timezone")))
             script += std::string("  $") + name + "=\"" + value + "\";\r\n";
     return script + "?>\r\n" + after;
 }

@@ -44,6 +44,7 @@ RawRequest Signed(const std::string& url, const FormFields& fields,
 
 // The settings script as the owner's client writes it, with `database`'s values but the
 // database host `hostname`; `key` empty leaves the owner key out; `after` follows the closing
-// tag.
+// tag; `timezone` empty leaves the zone out, as older clients do.
 std::string SettingsScript(const SiteSettings& database, const std::string& hostname,
-                           const std::string& key = kOwnerKey, const std::string& after = "");
+                           const std::string& key = kOwnerKey, const std::string& after = "",
+                           const std::string& timezone = "");

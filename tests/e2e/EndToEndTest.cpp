@@ -13,6 +13,7 @@
 #include "AdListModel.h"
 #include "AdService.h"
 #include "AdSite.h"
+#include "CountFields.h"
 #include "FSettings.h"
 #include "HttpClient.h"
 #include "OwnersPage.h"
@@ -300,14 +301,26 @@ TEST_P(EndToEnd, VisitorsSeeTheAdAndTheirViewsAndClicksMakeTheRate) {
     ASSERT_EQ(days.outcome, DailyCountsReply::Outcome::kRead) << days.error;
     EXPECT_TRUE(days.series.filtered);
     DayTotals total;
-    for (const DayTotals& day : days.series.days) {
-        total.impressions += day.impressions;
-        total.clicks += day.clicks;
-        total.filteredClicks += day.filteredClicks;
-    }
+    for (const DayTotals& day : days.series.days) AddUp(total, day);
     EXPECT_EQ(total.impressions, impressions);
     EXPECT_EQ(total.clicks, 1);
     EXPECT_EQ(total.filteredClicks, 2);
+
+    // The sums the Statistics window asks for hold the same counts: per week of the ad, and per
+    // ad over every ad.
+    const PeriodCountsReply weeks =
+        service.PeriodCounts("1", today.addDays(-1), today.addDays(1), Grouping::kWeek);
+    ASSERT_EQ(weeks.outcome, PeriodCountsReply::Outcome::kRead) << weeks.error;
+    DayTotals weekly;
+    for (const DayTotals& week : weeks.counts.periods) AddUp(weekly, week);
+    const AdCountsReply ads = service.AdCounts(today.addDays(-1), today.addDays(1));
+    ASSERT_EQ(ads.outcome, AdCountsReply::Outcome::kRead) << ads.error;
+    ASSERT_EQ(ads.counts.ads.size(), 1u);
+    for (const DayTotals& sums : {weekly, ads.counts.ads[0].totals})
+        EXPECT_EQ(std::vector<std::int64_t>({sums.impressions, sums.clicks,
+                                             sums.filteredImpressions, sums.filteredClicks}),
+                  std::vector<std::int64_t>({total.impressions, total.clicks,
+                                             total.filteredImpressions, total.filteredClicks}));
 }
 
 // The quick cases, on PHP's built-in web server, which runs as the test's own user.

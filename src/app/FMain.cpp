@@ -188,6 +188,8 @@ QWidget* TfrmMain::BuildToolbar() {
                                &TfrmMain::btnNewsClick);
     bsSkinSpeedButton1 = AddPictureButton(panToolbar, "bsSkinSpeedButton1", "Check Updates", 825,
                                           PictureIcon::Update, &TfrmMain::btnUpdateClick);
+    // A build without an update server offers no update to check for.
+    bsSkinSpeedButton1->setVisible(!UpdateBaseURL.empty());
     bsSkinSpeedButton2 = AddPictureButton(panToolbar, "bsSkinSpeedButton2", "Help", 868,
                                           PictureIcon::Help, &TfrmMain::btnHelpClick);
     panToolbar->installEventFilter(this);

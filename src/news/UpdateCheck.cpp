@@ -82,6 +82,9 @@ bool NewerThanAppVersion(const std::string& version) {
 
 bool CheckForUpdates(HttpClient& client, Messages& messages, Shell& shell,
                      const std::string& baseUrl, bool silent) {
+    // A build without an update server asks nothing of anyone: its updates come another way,
+    // such as the system's packages.
+    if (baseUrl.empty()) return false;
     const std::string local = AppFilePath(kUpdateInfoFile);
     std::string version;
     if (DownloadToFile(client, baseUrl + kUpdateInfoFile, local))

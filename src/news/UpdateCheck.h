@@ -6,7 +6,7 @@ class HttpClient;
 class Messages;
 class Shell;
 
-// The maker's update server, fixed when the program is built.
+// The maker's update server, fixed when the program is built; empty when the build has none.
 extern const char* const kUpdateBaseURL;
 // The update description downloaded from it and kept beside the program.
 inline constexpr const char* kUpdateInfoFile = "mainappupdate.inf";
@@ -26,6 +26,6 @@ bool NewerThanAppVersion(const std::string& version);
 // Asks the update server at `baseUrl` for a newer version and offers it. When the owner
 // accepts, starts the updater with the base URL, this version and "A", and returns true: the
 // caller then closes, so the updater can replace its files. Without an update, says so
-// unless `silent`.
+// unless `silent`. An empty `baseUrl` asks nothing and says nothing.
 bool CheckForUpdates(HttpClient& client, Messages& messages, Shell& shell,
                      const std::string& baseUrl, bool silent);

@@ -1,6 +1,7 @@
 // The update check against a scripted update server, in a temporary program folder.
 #include <gtest/gtest.h>
 
+#include "CurlSession.h"
 #include "HttpClient.h"
 #include "LocalPort.h"
 #include "MessageRecorder.h"
@@ -23,6 +24,26 @@ std::string Offer(const std::string& version) {
 }
 std::string Description(const std::string& version) {
     return "[APPLICATION]\r\nName=Quillspot\r\nVersion=" + version + "\r\n";
+}
+
+// A build without an update server reaches no server, says nothing and leaves the folder as
+// it was, whether the owner asked or the start-up did.
+TEST(UpdateCheck, WithoutAnUpdateServerNothingIsAsked) {
+    for (const bool silent : {true, false}) {
+        TestDir dir;
+        dir.Write("mainappupdate.inf", "stale");
+        bool sessionMade = false;
+        HttpClient client([&sessionMade]() -> std::unique_ptr<CurlSession> {
+            sessionMade = true;
+            return nullptr;
+        });
+        MessageRecorder messages;
+        ShellRecorder shell;
+        EXPECT_FALSE(CheckForUpdates(client, messages, shell, "", silent));
+        EXPECT_FALSE(sessionMade);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(dir.Read("mainappupdate.inf"), "stale");
+    }
 }
 
 TEST(UpdateCheck, OutcomesFromTheServerAndTheOwner) {

@@ -61,6 +61,12 @@ std::string HttpClient::Explained(const std::string& message) const {
     return message.empty() ? lastFailure_.reason : message + "\n" + lastFailure_.reason;
 }
 
+std::string HttpClient::LastEncoding() const { return session_ ? session_->Encoding() : ""; }
+
+void HttpClient::ReplyIncomplete() {
+    if (!LastEncoding().empty()) lastFailure_.reason = kDamagedReply;
+}
+
 size_t HttpClient::HeldReplyBytes() const { return session_ ? session_->HeldReplyBytes() : 0; }
 
 void HttpClient::Cancel() {

@@ -68,6 +68,13 @@ class HttpClient : public QObject {
     // The latest request's failure: empty after a success, and after a failure that
     // reached no server.
     const HttpFailure& LastFailure() const { return lastFailure_; }
+    // The content encoding the latest reply came in ("gzip" and the like), which the client
+    // decoded; empty for a plain reply and after a request that reached no server.
+    std::string LastEncoding() const;
+    // Tells the client that the latest reply, whole as far as the transfer could tell, lacks
+    // its end: a compressed one was then cut short or damaged on its way, its decoder unable
+    // to tell, and its failure says so.
+    void ReplyIncomplete();
     // `message`, followed on a line of its own by the latest failure's reason when it has one.
     std::string Explained(const std::string& message) const;
 

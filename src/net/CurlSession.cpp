@@ -128,7 +128,7 @@ bool CurlSession::SetRequestOptions() {
         // Every encoding this libcurl decodes is offered (gzip and deflate, brotli and zstd
         // where it was built with them): a large list is a fraction of its size compressed.
         // The write callback sees the decoded bytes, which the size limit holds for.
-        Set(CURLOPT_ACCEPT_ENCODING, "") &&
+        Set(CURLOPT_ACCEPT_ENCODING, request_.compressed ? "" : nullptr) &&
         // A reply that says it is too long fails before any of it is kept. libcurl checks
         // that on the bytes on the wire, which a compressed reply's decoded bytes outgrow.
         Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxReplyBytes)) &&

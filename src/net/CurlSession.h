@@ -27,7 +27,8 @@ struct TransferRequest {
     std::string contentType;           // the Content-Type header sent with the request
     std::vector<std::string> headers;  // further header lines, "Name: value"
     int readTimeoutMs = 0;             // longest wait for any data; 0 waits without limit
-    size_t maxReplyBytes = 0;          // a longer reply fails
+    size_t maxReplyBytes = 0;          // a longer reply, counted decoded, fails
+    bool compressed = true;            // offers every encoding libcurl decodes
 };
 
 // The libcurl handles of the program's one HTTP client, driven by the event loop of the

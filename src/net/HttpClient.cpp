@@ -107,6 +107,7 @@ std::optional<std::string> HttpClient::Perform(TransferRequest request) {
     if (!IsWebUrl(request.url)) return std::nullopt;
     request.readTimeoutMs = readTimeoutMs_;
     request.maxReplyBytes = maxReplyBytes_;
+    request.compressed = compressed_;
     if (!StartSession()) return std::nullopt;
 
     std::optional<std::string> result;

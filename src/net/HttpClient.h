@@ -46,6 +46,9 @@ class HttpClient : public QObject {
     void SetReadTimeout(int milliseconds) { readTimeoutMs_ = milliseconds; }
     int ReadTimeout() const { return readTimeoutMs_; }
 
+    // Whether replies are asked for compressed (the start value), in every encoding libcurl
+    // decodes; the size limit holds for their decoded bytes.
+    void SetCompressedReplies(bool compressed) { compressed_ = compressed; }
     void SetMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
     size_t MaxReplyBytes() const { return maxReplyBytes_; }
     // The bytes of reply the client holds: those of a waiting request, none after it.
@@ -99,6 +102,7 @@ class HttpClient : public QObject {
 
     int readTimeoutMs_ = kNoTimeout;
     size_t maxReplyBytes_ = kDefaultMaxReplyBytes;
+    bool compressed_ = true;
     std::string contentType_ = "text/html";
     bool busy_ = false;
     bool givenUp_ = false;

@@ -23,6 +23,8 @@ package=(
 )
 tests=(
   libgtest-dev libgmock-dev
+  # The tests make compressed replies of their own.
+  zlib1g-dev
   python3 python3-xlib
   # The end-to-end tests run the server scripts on MariaDB too, and the page snippets.
   php-curl php-mysql mariadb-server

@@ -38,7 +38,7 @@ rm -f "$dir/error.log"
   echo "Listen 127.0.0.1:$port"
   echo "ServerName 127.0.0.1:$port"
   [ "$(id -u)" -ne 0 ] || echo "User $server_user"$'\n'"Group $server_group"
-  for module in mpm_prefork authz_core mime dir; do
+  for module in mpm_prefork authz_core mime dir filter deflate; do
     echo "LoadModule ${module}_module $modules/mod_$module.so"
   done
   echo "LoadModule php_module $php_module"
@@ -55,6 +55,8 @@ rm -f "$dir/error.log"
   echo "</Directory>"
   echo "DirectoryIndex index.php index.html"
   echo "AddHandler application/x-httpd-php .php"
+  # As Debian enables it: text compressed on its way, except a reply compressed already.
+  echo "AddOutputFilterByType DEFLATE text/html text/plain"
   if [ -n "$authority" ]; then
     echo "php_admin_value curl.cainfo \"$authority\""
     echo "php_admin_value openssl.cafile \"$authority\""

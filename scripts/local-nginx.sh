@@ -63,6 +63,9 @@ root=$([ "$(id -u)" -eq 0 ] && echo yes || true)
   echo "http {"
   echo "  include /etc/nginx/mime.types;"
   echo "  access_log $dir/access.log;"
+  # Text compressed on its way, as many hosts have it, for the scripts' HTTP/1.0 posts too;
+  # a reply compressed already goes as it is.
+  echo "  gzip on; gzip_types text/plain; gzip_http_version 1.0;"
   for temp in client_body proxy fastcgi uwsgi scgi; do
     echo "  ${temp}_temp_path $dir/$temp;"
   done

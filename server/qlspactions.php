@@ -139,20 +139,68 @@ function qlsp_unbuffered(PDO $db): void
     }
 }
 
+// How hard the script compresses: the fastest level, since a list of a million ads takes
+// little more of the server's time compressed than plain at it, and the higher levels gain
+// little on the list's text.
+const QLSP_GZIP_LEVEL = 1;
+
+// Whether the client offers gzip (and does not refuse it with "q=0"), so that the script may
+// compress its reply itself: PHP has zlib, and does not compress the reply on its own.
+function qlsp_gzip_offered(): bool
+{
+    if (!function_exists('deflate_init') || qlsp_php_compresses()) {
+        return false;
+    }
+    foreach (explode(',', (string)($_SERVER['HTTP_ACCEPT_ENCODING'] ?? '')) as $offer) {
+        $parameters = explode(';', $offer);
+        if (strtolower(trim(array_shift($parameters))) !== 'gzip') {
+            continue;
+        }
+        foreach ($parameters as $parameter) {
+            if (preg_match('/\A\s*q\s*=\s*0(\.0*)?\s*\z/i', $parameter) === 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 // A reply of many lines goes out as they are made, some 64 KiB at a time, so the script's
 // memory stays the same whatever their number: the rest, with the closing "OK", is returned.
 // A failure half-way leaves the reply without its "OK", which the client takes for a failure.
+// Offered gzip, the script sends it compressed, each piece flushed as it goes so that the
+// client sees it arrive; the "OK" ends the gzip stream, which a failure half-way leaves
+// unfinished, so the client sees it cut short. A web server's own compression leaves a reply
+// that has its Content-Encoding as it is.
 function qlsp_streamed(iterable $lines): string
 {
+    $gzip = null;
+    if (function_exists('deflate_init') && !qlsp_php_compresses()) {
+        header('Vary: Accept-Encoding');
+        if (qlsp_gzip_offered()) {
+            $gzip = deflate_init(ZLIB_ENCODING_GZIP, ['level' => QLSP_GZIP_LEVEL]);
+            header('Content-Encoding: gzip');
+        }
+    }
     $piece = '';
     foreach ($lines as $line) {
         $piece .= $line;
         if (strlen($piece) >= 65536) {
+            if ($gzip !== null) {
+                qlsp_compressing(true);
+                $piece = deflate_add($gzip, $piece, ZLIB_SYNC_FLUSH);
+            }
             echo $piece;
             $piece = '';
         }
     }
-    return $piece . QLSP_OK;
+    if ($gzip === null) {
+        return $piece . QLSP_OK;
+    }
+    qlsp_compressing(true);
+    echo deflate_add($gzip, $piece . QLSP_OK, ZLIB_FINISH);
+    return '';
 }
 
 // A site may hold a million ads, a reply of hundreds of megabytes: the records go out as the

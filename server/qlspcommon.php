@@ -46,7 +46,13 @@ function qlsp_run(callable $body, string $contentType): void
     qlsp_warnings_throw();
     // PHP may have buffered a warning of its own before the script began (an oversized post,
     // with display_startup_errors on): it must not reach the reply.
+    // PHP's own output compression, which a host may turn on, stays: its buffer is emptied.
     while (ob_get_level() > 0) {
+        $handlers = ob_list_handlers();
+        if (end($handlers) === QLSP_PHP_COMPRESSION) {
+            ob_clean();
+            break;
+        }
         ob_end_clean();
     }
     // The PHP version helps nobody but someone looking for a known hole.
@@ -70,13 +76,40 @@ function qlsp_run(callable $body, string $contentType): void
     }
 }
 
+// A refusal is a few words, sent as they are. Once a compressed reply has begun, nothing is
+// added to it: left unfinished, it reaches the client cut short, a failure.
 function qlsp_refuse(int $status, string $text): void
 {
+    if (qlsp_compressing()) {
+        return;
+    }
     if (!headers_sent()) {
         http_response_code($status);
         header('Content-Type: text/plain; charset=UTF-8');
+        header_remove('Content-Encoding');
     }
     echo $text;
+}
+
+// The name PHP gives its own output compression (zlib.output_compression) among its output
+// handlers.
+const QLSP_PHP_COMPRESSION = 'zlib output compression';
+
+// Whether PHP compresses the reply itself, as a host may have it do: the scripts then leave
+// it to PHP, since compressing it here too would send it compressed twice.
+function qlsp_php_compresses(): bool
+{
+    $setting = strtolower(trim((string)ini_get('zlib.output_compression')));
+    return !in_array($setting, ['', '0', 'off', 'false', 'no', 'none'], true)
+        || in_array(QLSP_PHP_COMPRESSION, ob_list_handlers(), true);
+}
+
+// Whether the reply's own gzip stream has begun; `$begun` says so once it has.
+function qlsp_compressing(bool $begun = false): bool
+{
+    static $compressing = false;
+    $compressing = $compressing || $begun;
+    return $compressing;
 }
 
 function qlsp_settings_file(): string

@@ -1,10 +1,14 @@
 #include "PhpSite.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "LocalPort.h"
@@ -104,6 +108,24 @@ double PhpSite::WorkerPeakBytes() const {
 
 void PhpSite::ResetPeakMemory() const {
     for (const pid_t worker : server_->Children()) ResetPeakResident(std::to_string(worker));
+}
+
+double PhpSite::WorkersCpuSeconds() const {
+    double seconds = 0;
+    for (const pid_t worker : server_->Children()) {
+        std::ifstream stat("/proc/" + std::to_string(worker) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command's closing parenthesis, from the state (field 3) on:
+        // utime and stime are fields 14 and 15.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i < 14 && fields >> field; ++i) {
+        }
+        double user = 0, system = 0;
+        fields >> user >> system;
+        seconds += (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return seconds;
 }
 
 std::string PhpSite::Url(const std::string& script) const {

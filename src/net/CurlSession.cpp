@@ -97,6 +97,7 @@ bool CurlSession::Start(TransferRequest request, Finished finished) {
         return false;
     }
     progress_ = 0;
+    encoding_.clear();
 
     if (!SetRequestOptions() || curl_.multi_add_handle(multi_, easy_) != CURLM_OK) {
         Stop();
@@ -124,7 +125,12 @@ bool CurlSession::SetRequestOptions() {
         SetTlsOptions() &&
         // An empty proxy also overrides the proxy environment variables.
         Set(CURLOPT_PROXY, "") &&
-        // A reply that says it is too long fails before any of it is kept.
+        // Every encoding this libcurl decodes is offered (gzip and deflate, brotli and zstd
+        // where it was built with them): a large list is a fraction of its size compressed.
+        // The write callback sees the decoded bytes, which the size limit holds for.
+        Set(CURLOPT_ACCEPT_ENCODING, request_.compressed ? "" : nullptr) &&
+        // A reply that says it is too long fails before any of it is kept. libcurl checks
+        // that on the bytes on the wire, which a compressed reply's decoded bytes outgrow.
         Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxReplyBytes)) &&
         // No connection outlives its request, so every post opens a new one and nothing is
         // left open between requests.
@@ -202,6 +208,13 @@ HttpFailure CurlSession::Failure(CURLcode result, long status) {
         case CURLE_OPERATION_TIMEDOUT:
             failure.reason = kTimedOut;
             break;
+        case CURLE_BAD_CONTENT_ENCODING:
+            failure.reason = kDamagedReply;
+            break;
+        case CURLE_FILESIZE_EXCEEDED:
+        case CURLE_WRITE_ERROR:  // the write callback refuses nothing but bytes past the limit
+            failure.reason = kReplyTooLarge;
+            break;
         default:
             break;
     }
@@ -233,6 +246,7 @@ void CurlSession::Stop() {
 }
 
 void CurlSession::Finish(std::optional<std::string> result, HttpFailure failure) {
+    encoding_ = ReplyEncoding();
     Finished finished = std::move(finished_);
     Stop();
     if (finished) finished(std::move(result), std::move(failure));
@@ -320,9 +334,11 @@ size_t CurlSession::OnBody(char* data, size_t size, size_t count, void* self) {
     session.lastActivity_ = Clock::now();
     const size_t limit = session.request_.maxReplyBytes;
     if (n > limit - std::min(limit, session.body_.size())) return 0;  // a write error
-    if (session.body_.empty()) {
+    if (session.body_.empty() && session.ReplyEncoding().empty()) {
         // A reply of known length is held in exactly its size: a large ad list is kept as it
         // arrives, and growing it piece by piece could leave up to twice its size allocated.
+        // A compressed reply's length is that of its compressed bytes, which says nothing of
+        // its size decoded.
         curl_off_t length = -1;
         session.curl_.easy_getinfo(session.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (length > 0) session.body_.reserve(std::min(static_cast<size_t>(length), limit));
@@ -340,6 +356,14 @@ size_t CurlSession::OnHeader(char* data, size_t size, size_t count, void* self) 
     if (line.starts_with("HTTP/")) session.replyHeaders_.clear();
     if (auto field = HeaderField(line)) session.replyHeaders_.push_back(std::move(*field));
     return size * count;
+}
+
+std::string CurlSession::ReplyEncoding() const {
+    for (const auto& [name, value] : replyHeaders_)
+        if (curl_.strequal(name.c_str(), "Content-Encoding") &&
+            !curl_.strequal(value.c_str(), "identity"))
+            return value;
+    return {};
 }
 
 void CurlSession::CheckReadTimeout() {

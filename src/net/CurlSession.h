@@ -27,7 +27,8 @@ struct TransferRequest {
     std::string contentType;           // the Content-Type header sent with the request
     std::vector<std::string> headers;  // further header lines, "Name: value"
     int readTimeoutMs = 0;             // longest wait for any data; 0 waits without limit
-    size_t maxReplyBytes = 0;          // a longer reply fails
+    size_t maxReplyBytes = 0;          // a longer reply, counted decoded, fails
+    bool compressed = true;            // offers every encoding libcurl decodes
 };
 
 // The libcurl handles of the program's one HTTP client, driven by the event loop of the
@@ -54,6 +55,9 @@ class CurlSession : public QObject {
     bool Start(TransferRequest request, Finished finished);
     // Ends a running transfer at once; its `finished` is not called.
     void Abort();
+    // The content encoding of the latest transfer's reply, which libcurl decoded; empty for
+    // a plain one.
+    const std::string& Encoding() const { return encoding_; }
     // The bytes of reply kept for the running transfer; none between transfers.
     size_t HeldReplyBytes() const { return body_.capacity(); }
 
@@ -78,6 +82,8 @@ class CurlSession : public QObject {
     bool SetRequestOptions();
     bool SetTlsOptions();
     HttpFailure Failure(CURLcode result, long status);
+    // The latest response's content encoding, which libcurl decodes; empty for a plain one.
+    std::string ReplyEncoding() const;
     void WatchSocket(curl_socket_t socket, int what);
     void Act(curl_socket_t socket, int events);
     void CheckReadTimeout();
@@ -92,6 +98,7 @@ class CurlSession : public QObject {
     Finished finished_;
     struct curl_slist* headers_ = nullptr;
     std::string body_;
+    std::string encoding_;
     std::vector<std::pair<std::string, std::string>> replyHeaders_;  // the latest response's
     curl_off_t progress_ = 0;
     Clock::time_point lastActivity_;

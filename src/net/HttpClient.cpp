@@ -61,6 +61,12 @@ std::string HttpClient::Explained(const std::string& message) const {
     return message.empty() ? lastFailure_.reason : message + "\n" + lastFailure_.reason;
 }
 
+std::string HttpClient::LastEncoding() const { return session_ ? session_->Encoding() : ""; }
+
+void HttpClient::ReplyIncomplete() {
+    if (!LastEncoding().empty()) lastFailure_.reason = kDamagedReply;
+}
+
 size_t HttpClient::HeldReplyBytes() const { return session_ ? session_->HeldReplyBytes() : 0; }
 
 void HttpClient::Cancel() {
@@ -101,6 +107,7 @@ std::optional<std::string> HttpClient::Perform(TransferRequest request) {
     if (!IsWebUrl(request.url)) return std::nullopt;
     request.readTimeoutMs = readTimeoutMs_;
     request.maxReplyBytes = maxReplyBytes_;
+    request.compressed = compressed_;
     if (!StartSession()) return std::nullopt;
 
     std::optional<std::string> result;

@@ -46,6 +46,9 @@ class HttpClient : public QObject {
     void SetReadTimeout(int milliseconds) { readTimeoutMs_ = milliseconds; }
     int ReadTimeout() const { return readTimeoutMs_; }
 
+    // Whether replies are asked for compressed (the start value), in every encoding libcurl
+    // decodes; the size limit holds for their decoded bytes.
+    void SetCompressedReplies(bool compressed) { compressed_ = compressed; }
     void SetMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
     size_t MaxReplyBytes() const { return maxReplyBytes_; }
     // The bytes of reply the client holds: those of a waiting request, none after it.
@@ -68,6 +71,13 @@ class HttpClient : public QObject {
     // The latest request's failure: empty after a success, and after a failure that
     // reached no server.
     const HttpFailure& LastFailure() const { return lastFailure_; }
+    // The content encoding the latest reply came in ("gzip" and the like), which the client
+    // decoded; empty for a plain reply and after a request that reached no server.
+    std::string LastEncoding() const;
+    // Tells the client that the latest reply, whole as far as the transfer could tell, lacks
+    // its end: a compressed one was then cut short or damaged on its way, its decoder unable
+    // to tell, and its failure says so.
+    void ReplyIncomplete();
     // `message`, followed on a line of its own by the latest failure's reason when it has one.
     std::string Explained(const std::string& message) const;
 
@@ -92,6 +102,7 @@ class HttpClient : public QObject {
 
     int readTimeoutMs_ = kNoTimeout;
     size_t maxReplyBytes_ = kDefaultMaxReplyBytes;
+    bool compressed_ = true;
     std::string contentType_ = "text/html";
     bool busy_ = false;
     bool givenUp_ = false;

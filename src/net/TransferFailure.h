@@ -22,6 +22,10 @@ inline constexpr const char* kConnectionRefused =
     "The site could not be reached or refused the connection: check the site URL in Settings, "
     "and whether the site is up.";
 inline constexpr const char* kTimedOut = "The site did not answer in time.";
+inline constexpr const char* kDamagedReply =
+    "The site's compressed reply was damaged or cut short on its way.";
+inline constexpr const char* kReplyTooLarge =
+    "The site's reply was larger than the program accepts.";
 
 // Why the latest request failed, as far as the server or the transfer said.
 struct HttpFailure {

@@ -157,7 +157,9 @@ int AdService::EditAd(const AdRecord& ad) {
 bool AdService::DeleteAds(const std::string& ids) { return Send(DeleteAdsForm(ids)) == kOk; }
 
 bool AdService::LoadAdList(AdListSink& lvwItems) {
-    std::optional<std::string> list = ListReply(Send(ActionForm(kActionList)));
+    const std::optional<std::string> reply = Post(ActionForm(kActionList));
+    std::optional<std::string> list = reply ? ListReply(*reply) : std::nullopt;
+    if (reply && !list) client_.ReplyIncomplete();
     return list && lvwItems.Fill(std::move(*list));
 }
 

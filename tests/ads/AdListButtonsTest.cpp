@@ -8,6 +8,7 @@
 #include "AdList.h"
 #include "AdListButtons.h"
 #include "AdService.h"
+#include "Gzip.h"
 #include "HttpClient.h"
 #include "MessageRecorder.h"
 #include "ScriptedHttpServer.h"
@@ -192,6 +193,33 @@ TEST_F(AdListButtonsTest, RefreshWarnsOnlyWhenTheLoadFails) {
     // The short record left the rows before it and its own incomplete row.
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.HiddenId(0), "6");
+}
+
+// A compressed list reads to the rows of a plain one; one damaged or cut short on its way
+// fails like any failed load, says why, and the list keeps its rows.
+TEST_F(AdListButtonsTest, CompressedListsLoadLikePlainOnesAndDamagedOnesKeepTheRows) {
+    const std::string plain = ListReply({"1", "2", "3"});
+    const std::string gzipped = Gzipped(plain);
+    std::string corrupt = gzipped;
+    corrupt[10] |= 0x06;  // a block of a type deflate does not have
+    // The list's end and the gzip trailer are missing: the reply inflates to what came.
+    const std::string cutShort = Gzipped(plain + plain).substr(0, gzipped.size() / 2);
+    for (const std::string& body : {gzipped, corrupt, cutShort}) {
+        ScriptedHttpServer::Reply reply;
+        reply.headers = {"Content-Encoding: gzip"};
+        reply.body = body;
+        reply.unknownLength = true;
+        server.Push(reply);
+        RefreshAdList(list, service, messages);
+    }
+    const std::string damaged = std::string("failure: ") + kLoadTrouble + "\n" + kDamagedReply;
+    EXPECT_EQ(Texts(), std::vector<std::string>(2, damaged));
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.HiddenId(2), "3");
+    server.PushBody(plain);
+    RefreshAdList(list, service, messages);
+    EXPECT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(list.rowCount(), 3);
 }
 
 TEST_F(AdListButtonsTest, DisconnectingDuringARefreshFailsTheLoad) {

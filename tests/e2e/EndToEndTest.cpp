@@ -157,6 +157,23 @@ TEST_P(EndToEnd, TheOwnerAddsListsEditsFetchesAndDeletesAds) {
     EXPECT_EQ(cell(0, kColumnRate), "0");
     EXPECT_EQ(cell(0, kColumnStatus), "Active");
     EXPECT_EQ(cell(1, kColumnStatus), "No Active");
+    // The list came compressed by the scripts alone, whatever the web server's own
+    // compression, and reads to the rows of a plain one.
+    EXPECT_EQ(client.LastEncoding(), "gzip");
+    const auto rows = [&](const AdListModel& model) {
+        std::vector<std::string> cells;
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                cells.push_back(
+                    model.data(model.index(row, column), Qt::DisplayRole).toString().toStdString());
+        return cells;
+    };
+    client.SetCompressedReplies(false);
+    AdListModel plain;
+    ASSERT_TRUE(service.LoadAdList(plain));
+    client.SetCompressedReplies(true);
+    EXPECT_EQ(client.LastEncoding(), "");
+    EXPECT_EQ(rows(plain), rows(list));
     const std::string id = list.HiddenId(0), second = list.HiddenId(1);
     EXPECT_EQ(Fetched(id), Quoted({id, odd, "Sub " + odd, "http://example.com/" + odd,
                                    "About " + odd, odd + ".svg", "0", "0", "1"}));

@@ -7,6 +7,7 @@
 
 #include "CurlLibrary.h"
 #include "CurlSession.h"
+#include "Gzip.h"
 #include "HttpClient.h"
 #include "LocalPort.h"
 #include "RequestBytes.h"
@@ -32,7 +33,7 @@ TEST_F(HttpClientTest, GetSendsTheClientHeadersOverHttp11) {
     const auto request = server.Requests()[0];
     EXPECT_EQ(request.requestLine, "GET /dir/page.php HTTP/1.1");
     EXPECT_EQ(SortedHeaders(request), Sorted({HostHeader(server), kUserAgentHeader, kAcceptHeader,
-                                              "Content-Type: text/html"}));
+                                              kAcceptEncodingHeader, "Content-Type: text/html"}));
     EXPECT_EQ(request.body, "");
 }
 
@@ -50,7 +51,7 @@ TEST_F(HttpClientTest, PostIsHttp10AndItsContentTypeSticksToLaterRequests) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].requestLine, "POST /p HTTP/1.0");
     EXPECT_EQ(SortedHeaders(requests[0]),
-              Sorted({HostHeader(server), kUserAgentHeader, kAcceptHeader,
+              Sorted({HostHeader(server), kUserAgentHeader, kAcceptHeader, kAcceptEncodingHeader,
                       "Content-Type: multipart/form-data; boundary=xyz", "Content-Length: 10",
                       "X-Signed: t=1,n=2"}));
     EXPECT_EQ(requests[0].body, body);
@@ -251,13 +252,61 @@ TEST_F(HttpClientTest, ReplyOverTheSizeLimitFailsAndIsLetGo) {
     EXPECT_EQ(client.Get(server.Url("/")), std::string(kLimit, 'a'));
     EXPECT_LT(client.HeldReplyBytes(), 1024u);
     EXPECT_EQ(client.Get(server.Url("/")), std::nullopt);
+    EXPECT_EQ(client.LastFailure().reason, kReplyTooLarge);
     EXPECT_LT(client.HeldReplyBytes(), 1024u);
     client.SetReadTimeout(5000);
     QElapsedTimer waited;
     waited.start();
     EXPECT_EQ(client.Get(server.Url("/")), std::nullopt);
     EXPECT_LT(waited.elapsed(), 2000);
+    EXPECT_EQ(client.LastFailure().reason, kReplyTooLarge);
     EXPECT_EQ(server.RequestCount(), 3u);
+}
+
+// A compressed reply comes back decoded, and the size limit holds for its decoded bytes: a
+// small reply that inflates past it fails without ever being held. One damaged on its way
+// fails with its reason.
+TEST_F(HttpClientTest, CompressedRepliesAreDecodedWithinTheSizeLimit) {
+    constexpr size_t kLimit = 4 << 20;
+    client.SetMaxReplyBytes(kLimit);
+    const std::string text = "1^first^^2^second^OK";
+    const std::string gzipped = Gzipped(text, 1000);
+    // The first block after the 10 bytes of gzip header, of a type deflate does not have.
+    std::string corrupt = gzipped;
+    corrupt[10] |= 0x06;
+    // A megabyte that inflates to a gigabyte.
+    const std::string bomb = Gzipped(std::string(1 << 20, '\0'), 1024);
+    struct Case {
+        const char* name;
+        std::string body;
+        bool unknownLength;
+        std::optional<std::string> reply;
+        const char* reason;
+    };
+    std::string decoded;
+    for (int i = 0; i < 1000; ++i) decoded += text;
+    const std::vector<Case> cases = {
+        {"whole", gzipped, false, decoded, ""},
+        {"whole, ended by the closing connection", gzipped, true, decoded, ""},
+        {"corrupt", corrupt, false, std::nullopt, kDamagedReply},
+        {"inflating past the limit", bomb, false, std::nullopt, kReplyTooLarge},
+    };
+    for (const Case& c : cases) {
+        Reply reply;
+        reply.headers = {"Content-Encoding: gzip"};
+        reply.body = c.body;
+        reply.unknownLength = c.unknownLength;
+        server.Push(reply);
+        EXPECT_TRUE(client.Get(server.Url("/")) == c.reply) << c.name;
+        EXPECT_EQ(client.LastFailure().reason, c.reason) << c.name;
+        EXPECT_EQ(client.LastEncoding(), "gzip") << c.name;
+        EXPECT_LT(client.HeldReplyBytes(), 1024u) << c.name;
+    }
+    EXPECT_LT(bomb.size(), size_t{2} << 20);
+    EXPECT_EQ(server.RequestCount(), cases.size());
+    server.PushBody("plain");
+    EXPECT_EQ(client.Get(server.Url("/")), "plain");
+    EXPECT_EQ(client.LastEncoding(), "");
 }
 
 TEST_F(HttpClientTest, WhileARequestWaitsTheEventLoopRunsAndASecondRequestIsRefused) {

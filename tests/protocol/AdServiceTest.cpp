@@ -51,10 +51,11 @@ class AdServiceTest : public ::testing::Test {
         if (requests.empty()) return {};
         const auto& post = requests.back();
         EXPECT_EQ(post.requestLine, "POST /qlspactions.php HTTP/1.0");
-        EXPECT_EQ(SortedHeaders(post),
-                  Sorted({HostHeader(server), kUserAgentHeader, kAcceptHeader,
-                          std::string("Content-Type: multipart/form-data; boundary=") + kBoundary,
-                          "Content-Length: " + std::to_string(post.body.size())}));
+        EXPECT_EQ(
+            SortedHeaders(post),
+            Sorted({HostHeader(server), kUserAgentHeader, kAcceptHeader, kAcceptEncodingHeader,
+                    std::string("Content-Type: multipart/form-data; boundary=") + kBoundary,
+                    "Content-Length: " + std::to_string(post.body.size())}));
         return post;
     }
 

@@ -26,3 +26,5 @@ inline std::string HostHeader(const ScriptedHttpServer& server) {
 inline const char* const kUserAgentHeader =
     "User-Agent: Mozilla/4.0 (compatible; MSIE 5.5; Windows NT 4.0)";
 inline const char* const kAcceptHeader = "Accept: text/html, */*";
+// Every encoding Debian's libcurl decodes, as it offers them.
+inline const char* const kAcceptEncodingHeader = "Accept-Encoding: deflate, gzip, br, zstd";

@@ -106,6 +106,6 @@ void PhpSite::ResetPeakMemory() const {
     for (const pid_t worker : server_->Children()) ResetPeakResident(std::to_string(worker));
 }
 
-std::string PhpSite::Url(const std::string& script) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + script;
-}
+std::string PhpSite::Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::string PhpSite::Url(const std::string& script) const { return Address() + "/" + script; }

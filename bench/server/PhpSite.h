@@ -44,6 +44,8 @@ class PhpSite {
     // The peak resident memory of the web server's busiest worker since ResetPeakMemory().
     double WorkerPeakBytes() const;
     void ResetPeakMemory() const;
+    // The site's address, as the owner enters it in Settings.
+    std::string Address() const;
     std::string Url(const std::string& script) const;
     const std::string& OwnerKey() const { return ownerKey_; }
     // False when the actions script has no single line that calls the check.

@@ -8,13 +8,15 @@
 //                         while the busy cursor showed
 //   data <the first event after the periods table got its rows and the totals their text>
 //   child <pid> <name> <peak kB>   for each process the program has started
-// and then ends the program. A list that has not loaded after a minute is reported as
-//   error <why>
+// and then ends the program. A list that has not loaded, or a window without its data, a
+// minute on is reported instead as
+//   error <why, with the text of any message box shown>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
@@ -28,7 +30,7 @@
 namespace {
 
 constexpr int kPollMs = 20;
-constexpr long long kListDeadlineNs = 60'000'000'000LL;
+constexpr int kDeadlineMs = 60000;
 
 QByteArray Ms(long long ns) { return QByteArray::number(double(ns) / 1e6, 'f', 3); }
 
@@ -59,11 +61,22 @@ T* Find(const char* name) {
     return nullptr;
 }
 
+// What the program tells the owner, when it shows a message, say on a failed request.
+[[noreturn]] void Fail(const QByteArray& why) {
+    QByteArray line = "error " + why;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+            line += "; the program says: " + box->text().simplified().toUtf8();
+    ReportAndExit(line + '\n');
+}
+
 class Probe : public QObject {
   public:
     Probe() : wantedAds_(qEnvironmentVariableIntValue("STATS_PROBE_ADS")) {
         connect(&poll_, &QTimer::timeout, this, &Probe::ClickWhenReady);
         poll_.start(kPollMs);
+        deadline_.setSingleShot(true);
+        deadline_.start(kDeadlineMs);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -103,12 +116,16 @@ class Probe : public QObject {
         const int rows = list && list->model() ? list->model()->rowCount() : 0;
         if (rows < wantedAds_ || !button || !button->isVisible() || !button->isEnabled() ||
             QGuiApplication::overrideCursor()) {
-            if (MonotonicNs() - startNs_ > kListDeadlineNs)
-                ReportAndExit("error the list showed " + QByteArray::number(rows) + " of " +
-                              QByteArray::number(wantedAds_) + " ads after a minute\n");
+            if (!deadline_.isActive())
+                Fail("the list showed " + QByteArray::number(rows) + " of " +
+                     QByteArray::number(wantedAds_) + " ads a minute after the start");
             return;
         }
         poll_.stop();
+        // The timer goes off within the window's own waits too.
+        connect(&deadline_, &QTimer::timeout, this,
+                [] { Fail("the Statistics window had no data a minute after the click"); });
+        deadline_.start(kDeadlineMs);
         qApp->installEventFilter(this);
         clickNs_ = MonotonicNs();
         // The window is modal: the click returns when it closes, which it never does here.
@@ -126,8 +143,7 @@ class Probe : public QObject {
     }
 
     const int wantedAds_;
-    const long long startNs_ = MonotonicNs();
-    QTimer poll_;
+    QTimer poll_, deadline_;
     long long clickNs_ = 0, shownNs_ = 0, dataNs_ = 0;
     QPointer<QWidget> window_;
     QPointer<QTableWidget> days_;

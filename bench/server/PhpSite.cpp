@@ -128,6 +128,6 @@ double PhpSite::WorkersCpuSeconds() const {
     return seconds;
 }
 
-std::string PhpSite::Url(const std::string& script) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + script;
-}
+std::string PhpSite::Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::string PhpSite::Url(const std::string& script) const { return Address() + "/" + script; }

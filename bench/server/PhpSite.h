@@ -46,6 +46,8 @@ class PhpSite {
     void ResetPeakMemory() const;
     // The processor time, user and system, that the web server's workers have used so far.
     double WorkersCpuSeconds() const;
+    // The site's address, as the owner enters it in Settings.
+    std::string Address() const;
     std::string Url(const std::string& script) const;
     const std::string& OwnerKey() const { return ownerKey_; }
     // False when the actions script has no single line that calls the check.

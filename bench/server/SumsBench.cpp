@@ -1,7 +1,7 @@
 // The daily counts summed by the server's scripts (action 7 with a grouping) over a site with
 // many ads and years of dense daily rows, on PHP's built-in web server over loopback, first on
-// SQLite, then on a private MariaDB: what the statistics window asks when it opens (the last 30
-// days per day over all ads, and per ad over those 30 days and over the 30 before) and the last
+// SQLite, then on a private MariaDB: what the statistics window asks when it opens (per ad over
+// the last 30 days and over the 30 before, and the last 30 days per day over all ads) and the last
 // 365 days per week, each beside sums_minimal.php, which runs the same sums with plain PDO and
 // nothing else. The rows are made in bulk by the database (fill_days.php) in a temporary
 // folder, removed at the end; how long that took is printed too.
@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "LocalMariaDb.h"
+#include "OpeningSums.h"
 #include "PhpSite.h"
 #include "Protocol.h"
 #include "Requests.h"
@@ -25,42 +25,7 @@
 
 namespace {
 
-// One request of the statistics window: the range, ending on the day the rows end, and the
-// grouping.
-struct Asked {
-    const char* what;
-    int firstAgo;  // the first day, so many days before the last
-    int lastAgo;
-    const char* group;
-};
-constexpr Asked kOpening[] = {{"the last 30 days per day", 29, 0, protocol::kGroupDay},
-                              {"the last 30 days per ad", 29, 0, protocol::kGroupAd},
-                              {"the 30 days before per ad", 59, 30, protocol::kGroupAd}};
 constexpr Asked kYear = {"the last 365 days per week", 364, 0, protocol::kGroupWeek};
-
-std::string Day(QDate last, int ago) {
-    return last.addDays(-ago).toString(Qt::ISODate).toStdString();
-}
-
-FormFields SummedForm(const Asked& asked, QDate last) {
-    return {{protocol::kFieldAction, protocol::kActionDailyCounts},
-            {protocol::kFieldAdId, protocol::kAllAds},
-            {protocol::kFieldFirstDay, Day(last, asked.firstAgo)},
-            {protocol::kFieldLastDay, Day(last, asked.lastAgo)},
-            {protocol::kFieldGroup, asked.group},
-            {protocol::kFieldEnd, ""}};
-}
-
-bool IsPerAd(const Asked& asked) { return std::string_view(asked.group) == protocol::kGroupAd; }
-
-// The baseline sums per day for the weeks too: it folds nothing.
-std::string MinimalUrl(const PhpSite& site, const Asked& asked, QDate last) {
-    const char* group = IsPerAd(asked) ? "ad" : "day";
-    return site.Url("sums_minimal.php?group=") + group + "&first=" + Day(last, asked.firstAgo) +
-           "&last=" + Day(last, asked.lastAgo);
-}
-
-std::size_t Rows(const std::string& reply) { return std::count(reply.begin(), reply.end(), '^'); }
 
 // Times the requests `asked` together, by the actions script and by the baseline, run by run;
 // false when a reply is refused or its rows differ in number from the baseline's (the weeks
@@ -68,29 +33,14 @@ std::size_t Rows(const std::string& reply) { return std::count(reply.begin(), re
 bool Time(const PhpSite& site, QDate last, const std::vector<Asked>& asked, int runs,
           const char* what) {
     Easy easy(curl_easy_init());
-    for (const Asked& one : asked) {
-        const std::optional<std::string> summed =
-            site.PostSigned(easy.get(), protocol::kActionsScript, SummedForm(one, last));
-        const std::optional<std::string> minimal = Get(easy.get(), MinimalUrl(site, one, last));
-        if (!summed || !minimal || !summed->ends_with("OK") ||
-            (std::string_view(one.group) != protocol::kGroupWeek &&
-             Rows(*summed) != Rows(*minimal) + 1)) {
-            std::printf("  %s: the replies are not alike: %.200s / %.200s\n", one.what,
-                        summed.value_or("(failed)").c_str(), minimal.value_or("(failed)").c_str());
-            return false;
-        }
+    if (const std::string unlike = UnlikeReplies(site, easy.get(), last, asked); !unlike.empty()) {
+        std::printf("  %s\n", unlike.c_str());
+        return false;
     }
     int failures = 0;
-    const std::vector<Stats> ms = TimeAlternating(
-        runs, {{[&] {
-                   for (const Asked& one : asked)
-                       failures += !site.PostSigned(easy.get(), protocol::kActionsScript,
-                                                    SummedForm(one, last));
-               }},
-               {[&] {
-                   for (const Asked& one : asked)
-                       failures += !Get(easy.get(), MinimalUrl(site, one, last));
-               }}});
+    const std::vector<Stats> ms =
+        TimeAlternating(runs, {{[&] { failures += PostSummed(site, easy.get(), last, asked); }},
+                               {[&] { failures += GetMinimal(site, easy.get(), last, asked); }}});
     std::printf("  %s: qlspactions.php ", what);
     ms[0].Print("%.1f");
     std::printf(" ms, sums_minimal.php ");

@@ -1,12 +1,9 @@
 // Preloaded by the start-up benchmark into each program it starts, so that the program runs as
 // it is, built and linked as its users get it. At the first paint of any of its windows, once
-// the window system has taken that paint in, the probe writes to $FIRST_PAINT_REPORT the
-// milliseconds since $FIRST_PAINT_START_NS (the monotonic clock, read just before the program
-// was started), the peak resident memory of the whole process in kilobytes, and then each
-// shared library mapped at that moment, a line each; then it ends the process.
-#include <sys/resource.h>
-#include <unistd.h>
-
+// the window system has taken that paint in, the probe reports the milliseconds since
+// $PROBE_START_NS (the monotonic clock, read just before the program was started) and the peak
+// resident memory of the whole process in kilobytes, then each shared library mapped at that
+// moment, a line each; then it ends the process.
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +11,7 @@
 #include <QSet>
 
 #include "MonotonicNs.h"
+#include "ProbeReport.h"
 
 namespace {
 
@@ -47,17 +45,9 @@ class Probe : public QObject {
   private:
     static void Report() {
         QGuiApplication::sync();
-        const double ms =
-            double(MonotonicNs() - qgetenv("FIRST_PAINT_START_NS").toLongLong()) / 1e6;
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        QFile report(qEnvironmentVariable("FIRST_PAINT_REPORT"));
-        if (report.open(QIODevice::WriteOnly))
-            report.write(QByteArray::number(ms, 'f', 3) + ' ' +
-                         QByteArray::number(qlonglong(usage.ru_maxrss)) + '\n' + MappedLibraries());
-        report.close();
-        // Ended here, the program leaves nothing behind that the next run would find.
-        _exit(0);
+        const double ms = double(MonotonicNs() - qgetenv("PROBE_START_NS").toLongLong()) / 1e6;
+        ReportAndExit(QByteArray::number(ms, 'f', 3) + ' ' + QByteArray::number(PeakResidentKb()) +
+                      '\n' + MappedLibraries());
     }
 
     bool painted_ = false;

@@ -6,15 +6,12 @@
 //
 // Usage: startup_bench [runs]
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
 
 #include "FullProfile.h"
-#include "MonotonicNs.h"
+#include "ProbedProgram.h"
 #include "Stats.h"
 
 namespace {
@@ -32,37 +29,25 @@ struct Figures {
 // One fresh process of `program`, with its home in `home`; adds its figures.
 void RunOnce(const QString& program, const QString& home, const QString& platform,
              Figures& figures) {
-    QTemporaryDir reportDir;
-    const QString reportPath = reportDir.filePath("report");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert("QT_QPA_PLATFORM", platform);
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("LD_PRELOAD", QStringLiteral(FIRST_PAINT_PROBE));
-    env.insert("FIRST_PAINT_REPORT", reportPath);
-    QProcess child;
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.setStandardErrorFile(QProcess::nullDevice());
-    env.insert("FIRST_PAINT_START_NS", QString::number(MonotonicNs()));
-    child.setProcessEnvironment(env);
-    child.start(program, {});
-    if (!child.waitForFinished(60000)) Fail(program + " did not paint within 60 s");
-    QFile report(reportPath);
-    if (!report.open(QIODevice::ReadOnly)) Fail(program + " ended without painting");
-    QStringList lines = QString::fromLocal8Bit(report.readAll()).split('\n', Qt::SkipEmptyParts);
-    const QStringList first = lines.isEmpty() ? QStringList() : lines.takeFirst().split(' ');
+    QString error;
+    std::optional<QStringList> lines =
+        RunProbed(program, QStringLiteral(FIRST_PAINT_PROBE), home, env, 60000, error);
+    if (!lines) Fail(error);
+    const QStringList first = lines->isEmpty() ? QStringList() : lines->takeFirst().split(' ');
     if (first.size() != 2) Fail(program + " reported nothing");
     figures.ms.values.push_back(first[0].toDouble());
     figures.mb.values.push_back(first[1].toDouble() / 1024.0);
-    figures.libraries = lines;
+    figures.libraries = *lines;
 }
 
 // A copy of the program in a folder of its own, which is then its program folder: no site
 // settings there, so it sends no request, and the folder takes a brand profile when given.
 QString ProgramIn(const QTemporaryDir& dir) {
-    const QString copy = dir.filePath("quillspot");
-    if (!QFile::copy(QStringLiteral(QUILLSPOT_PROGRAM), copy)) Fail("cannot copy the program");
-    return copy;
+    const std::optional<QString> copy = PlaceProgram(dir.path());
+    if (!copy) Fail("cannot copy the program");
+    return *copy;
 }
 
 // The libraries the drivers of GL (and the compiler of the software one) or the web engine

@@ -1,0 +1,48 @@
+#include "ProbedProgram.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "MonotonicNs.h"
+
+std::optional<QString> PlaceProgram(const QString& folder) {
+    // The modules beside the program, where a portable copy has them and the program looks
+    // first.
+    for (const QString& built : {QStringLiteral(QUILLSPOT_PROGRAM), QStringLiteral(STATS_MODULE),
+                                 QStringLiteral(PREVIEW_MODULE)})
+        if (!QFile::copy(built, folder + "/" + QFileInfo(built).fileName())) return std::nullopt;
+    return folder + "/" + QFileInfo(QStringLiteral(QUILLSPOT_PROGRAM)).fileName();
+}
+
+std::optional<QStringList> RunProbed(const QString& program, const QString& probe,
+                                     const QString& home, const QProcessEnvironment& extra,
+                                     int timeoutMs, QString& error) {
+    QTemporaryDir reportDir;
+    const QString reportPath = reportDir.filePath("report");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("LD_PRELOAD", probe);
+    env.insert("PROBE_REPORT", reportPath);
+    QProcess child;
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    env.insert("PROBE_START_NS", QString::number(MonotonicNs()));
+    child.setProcessEnvironment(env);
+    child.start(program, {});
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+        error = QStringLiteral("%1 did not report within %2 s").arg(program).arg(timeoutMs / 1000);
+        return std::nullopt;
+    }
+    QFile report(reportPath);
+    if (!report.open(QIODevice::ReadOnly)) {
+        error = program + " ended without a report";
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(report.readAll()).split('\n', Qt::SkipEmptyParts);
+}

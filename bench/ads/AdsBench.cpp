@@ -1,147 +1,191 @@
-// The ad list and the ad service against baselines that pay nothing they do not:
-// - the main window's Refresh at up to a million ads beside bare libcurl receiving and
-//   cutting the same reply, the process's memory, Select All and a header sort;
-// - the service check's round trip beside bare libcurl posting the same bytes on one easy
-//   handle that opens a new connection per request, quiet and with every core kept busy,
-//   over plain http and over https (a TLS relay in front of the same server, its certificate
-//   verified against a test authority).
-// Every figure is the median and the spread of alternating runs. The window draws on xcb when
-// there is a display (run it under xvfb-run where there is none), offscreen otherwise.
+// The real program's Refresh of a big ad list, as the owner clicks it: the built `quillspot`,
+// placed with its site settings in a program folder of its own and started as a process on
+// xcb, against the server's scripts on PHP's built-in web server over loopback, on an SQLite
+// site of 10,000, 100,000 and then 1,000,000 ads. A probe preloaded into the program
+// (ads_probe) waits for the list the program loads at start-up, clicks Refresh and reports
+// the time from the click to the list painted again, the wait for the server, and the
+// process's peak memory before and during the Refresh. Beside each start of the program, in
+// the same run, bare libcurl posts the same signed request to the same server into a buffer
+// reserved for the whole reply; and every script logs its own run time, so that the
+// program, the transfer and the server are seen apart.
 //
-// Usage: ads_bench [runs]
+// Usage: xvfb-run -a -s "-screen 0 1920x1080x24" ads_bench [runs]   (5 by default)
 #include <curl/curl.h>
 
-#include <QApplication>
-#include <atomic>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "AdForms.h"
-#include "AdService.h"
-#include "FormPost.h"
-#include "HttpClient.h"
+#include "PhpSite.h"
+#include "ProbedProgram.h"
 #include "Protocol.h"
-#include "ScriptedHttpServer.h"
+#include "Requests.h"
 #include "Stats.h"
-#include "TestCertificates.h"
-#include "TlsRelay.h"
-#include "WindowBench.h"
 
 namespace {
 
-constexpr int kRoundTrips = 200;
+constexpr int kProgramTimeoutMs = 180000;
 
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
-
-// The same request the service check makes, sent with nothing but libcurl on one easy handle
-// that opens a new connection for every request, as the client does.
-void BarePosts(CURL* easy, const std::string& url, const MultipartForm& form,
-               const std::string& authority) {
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
-    headers = curl_slist_append(headers, ("Content-Type: " + form.contentType).c_str());
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/4.0 (compatible; MSIE 5.5; Windows NT 4.0)");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_CAINFO, authority.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, form.body.data());
-    for (int i = 0; i < kRoundTrips; ++i) {
-        if (curl_easy_perform(easy) != CURLE_OK) std::printf("bare post failed\n");
-    }
-    curl_slist_free_all(headers);
+[[noreturn]] void Fail(const QString& why) {
+    std::fprintf(stderr, "ads_bench: %s\n", qPrintable(why));
+    std::exit(1);
 }
 
-// One thread per core spinning for as long as it lives: a loaded machine.
-class Load {
-  public:
-    Load() {
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            threads_.emplace_back([this] {
-                while (!stop_) {
-                }
-            });
-    }
-    ~Load() {
-        stop_ = true;
-        for (std::thread& thread : threads_) thread.join();
-    }
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
+// The figures of one list size over the runs; times in milliseconds, memory in MB.
+struct Figures {
+    Stats refresh, wait, refilled, programScript;
+    Stats curl, firstByte, curlScript;
+    Stats peakBefore, residentBefore, peakDuring, residentAfter;
+    bool peakReset = true;
 };
 
-// The service check's round trips to `site` beside bare libcurl's posts to the same address.
-void BenchRoundTrips(int runs, const std::string& site, const std::string& authority) {
-    const QDateTime now = QDateTime::currentDateTime();
-    HttpClient client;
-    AdService service(client, {site, protocol::kActionsScript, ""}, [now] { return now; });
-    const MultipartForm form = BuildForm(ActionForm(protocol::kActionCheck), now);
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    const std::string scheme = site.substr(0, site.find(':'));
-
-    for (const bool loaded : {false, true}) {
-        std::unique_ptr<Load> load = loaded ? std::make_unique<Load>() : nullptr;
-        const std::vector<Stats> ms = TimeAlternating(
-            runs, {{[&] {
-                       for (int i = 0; i < kRoundTrips; ++i) {
-                           if (!service.CheckService()) std::printf("service check failed\n");
-                       }
-                   }},
-                   {[&] {
-                       BarePosts(easy.get(), ActionsUrl(site, protocol::kActionsScript), form,
-                                 authority);
-                   }}});
-        Stats ratios;
-        for (size_t i = 0; i < ms[0].values.size(); ++i)
-            ratios.values.push_back(ms[0].values[i] / ms[1].values[i]);
-        std::printf("%s, %s, %d round trips a run: CheckService ", scheme.c_str(),
-                    loaded ? "loaded" : "quiet", kRoundTrips);
-        ms[0].Print("%.1f");
-        std::printf(" ms, bare libcurl ");
-        ms[1].Print("%.1f");
-        std::printf(" ms, ratio ");
-        ratios.Print("%.2f");
-        std::printf(" (target <= 1.20)\n");
-    }
+// The run time the server logged for the last list post, which is the one just made.
+double LastScriptMs(const PhpSite& site) {
+    double ms = -1;
+    for (const auto& [script, took] : site.TakeScriptTimes())
+        if (script == protocol::kActionsScript) ms = took;
+    if (ms < 0) Fail("the server logged no run of the actions script");
+    return ms;
 }
 
-void BenchRoundTrips(int runs) {
-    ScriptedHttpServer server;
-    ScriptedHttpServer::Reply ok;
-    ok.body = "OK";
-    server.SetDefault(ok);
-    const TestCertificates certificates;
-    const TlsRelay relay(certificates.Site(), server.Port());
-    // The client trusts the authority where every OpenSSL program looks; bare libcurl is
-    // given the same file.
-    setenv("SSL_CERT_FILE", certificates.AuthorityFile().c_str(), 1);
-    for (const std::string& site : {server.Url(), relay.Url()})
-        BenchRoundTrips(runs, site, certificates.AuthorityFile());
+// One start of the program to its Refresh painted; adds the figures.
+void RefreshOnce(const QString& program, const QString& home, const PhpSite& site, int ads,
+                 Figures& figures) {
+    QProcessEnvironment env;
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("ADS_PROBE_ADS", QString::number(ads));
+    QString error;
+    const std::optional<QStringList> lines =
+        RunProbed(program, QStringLiteral(ADS_PROBE), home, env, kProgramTimeoutMs, error);
+    if (!lines) Fail(error);
+    QStringList refilled, memory;
+    double waited = 0;
+    for (const QString& line : *lines) {
+        const QStringList words = line.split(' ');
+        if (words[0] == "wait" && words.size() == 3)
+            waited += words[2].toDouble() - words[1].toDouble();
+        if (words[0] == "refilled") refilled = words;
+        if (words[0] == "memory") memory = words;
+    }
+    if (lines->isEmpty() || refilled.size() != 2 || memory.size() != 6)
+        Fail("the probe's report is incomplete: " + lines->join(" / "));
+    figures.refresh.values.push_back(lines->front().toDouble());
+    figures.wait.values.push_back(waited);
+    figures.refilled.values.push_back(refilled[1].toDouble());
+    figures.peakBefore.values.push_back(memory[1].toDouble() / 1024);
+    figures.residentBefore.values.push_back(memory[2].toDouble() / 1024);
+    figures.peakReset = figures.peakReset && memory[3] == "1";
+    figures.peakDuring.values.push_back(memory[4].toDouble() / 1024);
+    figures.residentAfter.values.push_back(memory[5].toDouble() / 1024);
+    figures.programScript.values.push_back(LastScriptMs(site));
+}
+
+// The list posted by bare libcurl into `reply`, as the program asks it (compressed, signed);
+// adds the figures.
+void FetchOnce(const PhpSite& site, CURL* easy, std::string& reply, Figures& figures) {
+    if (!site.PostSignedInto(easy, protocol::kActionsScript, ActionForm(protocol::kActionList),
+                             reply) ||
+        !reply.ends_with(protocol::kOk))
+        Fail("bare libcurl did not get the list");
+    curl_off_t total = 0, firstByte = 0;
+    curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &total);
+    curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &firstByte);
+    figures.curl.values.push_back(double(total) / 1000);
+    figures.firstByte.values.push_back(double(firstByte) / 1000);
+    figures.curlScript.values.push_back(LastScriptMs(site));
+}
+
+void Row(const char* what, const Stats& stats, const char* unit = "ms") {
+    std::printf("  %-64s ", what);
+    stats.Print("%.1f");
+    std::printf(" %s\n", unit);
+}
+
+Stats Minus(const Stats& a, const Stats& b) {
+    Stats difference;
+    for (std::size_t i = 0; i < a.values.size(); ++i)
+        difference.values.push_back(a.values[i] - b.values[i]);
+    return difference;
+}
+
+Stats Per(const Stats& mb, double bytes) {
+    Stats ratios;
+    for (const double value : mb.values) ratios.values.push_back(value * 1024 * 1024 / bytes);
+    return ratios;
+}
+
+void Print(int ads, int runs, double replyBytes, double wireBytes, const Figures& f) {
+    std::printf("%d ads, a reply of %.1f MB (%.1f MB on the wire, gzip), %d runs:\n", ads,
+                replyBytes / 1e6, wireBytes / 1e6, runs);
+    Row("program: the click on Refresh to the list painted", f.refresh);
+    Row("  of which waiting for the server (busy cursor)", f.wait);
+    Row("  the model refilled, from the click", f.refilled);
+    Row("  the server's own run of the program's post (PHP)", f.programScript);
+    Row("bare libcurl: the same signed post, reserved buffer", f.curl);
+    Row("  its first byte", f.firstByte);
+    Row("  the server's own run of that post (PHP)", f.curlScript);
+    std::printf("  ratio program / curl:  ");
+    Ratios(f.refresh, f.curl).Print("%.2f");
+    std::printf("\n  ratio curl / server:   ");
+    Ratios(f.curl, f.curlScript).Print("%.2f");
+    std::printf("\n");
+    Row("program's peak memory before the click (start-up's load of the list)", f.peakBefore, "MB");
+    Row("program's memory in use before the click", f.residentBefore, "MB");
+    Row(f.peakReset ? "program's peak memory during the Refresh"
+                    : "program's peak memory up to the list painted (could not be reset)",
+        f.peakDuring, "MB");
+    const Stats above = Minus(f.peakDuring, f.residentBefore);
+    Row("  that peak above the memory in use before", above, "MB");
+    std::printf("  that peak above the memory before / the reply's size: ");
+    Per(above, replyBytes).Print("%.2f");
+    std::printf("\n");
+    Row("program's memory in use with the list painted", f.residentAfter, "MB");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    std::printf("median (fastest to slowest) of %d runs\n", runs);
-    BenchWindow(runs);
-    BenchRoundTrips(runs);
+    if (!HasDisplay(argv[0], "[runs]")) return 2;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QCoreApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    QTemporaryDir folder, programFolder, home;
+    const std::string top = folder.path().toStdString();
+    PhpSite site(top + "/sqlite", {"sqlite:" + top + "/sqlite/ads.sqlite"});
+    site.TimeScripts();
+    if (!site.Start()) Fail("PHP's web server did not start");
+    const std::optional<QString> program = PlaceProgram(programFolder.path());
+    if (!program) Fail("cannot copy the program");
+    if (!WriteSiteSettings(programFolder.path(), site.Address(), site.OwnerKey()))
+        Fail("cannot write the program's settings");
+    Easy easy(curl_easy_init());
+    // The program takes a compressed reply wherever libcurl can decode one.
+    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "");
+
+    std::printf(
+        "The real program's Refresh of its ad list, SQLite, PHP's built-in web server on "
+        "loopback, xcb;\nmedian (fastest to slowest):\n");
+    int listed = 0;
+    for (const int ads : {10000, 100000, 1000000}) {
+        if (!site.Fill(ads - listed)) Fail("the site's ads could not be made (see fill.log)");
+        listed = ads;
+        // The reply's size, and a buffer reserved for it; a first start warms the caches.
+        std::string reply;
+        Figures warm, figures;
+        FetchOnce(site, easy.get(), reply, warm);
+        reply.reserve(reply.size());
+        curl_off_t wire = 0;
+        curl_easy_getinfo(easy.get(), CURLINFO_SIZE_DOWNLOAD_T, &wire);
+        RefreshOnce(*program, home.path(), site, ads, warm);
+        for (int run = 0; run < runs; ++run) {
+            RefreshOnce(*program, home.path(), site, ads, figures);
+            FetchOnce(site, easy.get(), reply, figures);
+        }
+        Print(ads, runs, double(reply.size()), double(wire), figures);
+        std::fflush(stdout);
+    }
     return 0;
 }

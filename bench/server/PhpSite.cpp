@@ -53,6 +53,18 @@ bool WriteUncheckedActions(const QString& from, const QString& to) {
            copy.write(lines.join('\n')) > 0;
 }
 
+// Logs the script's name and its run time in nanoseconds to `log`, a line each.
+void WriteTimingPrepend(const std::string& path, const std::string& log) {
+    std::ofstream(path) << "<?php\n$qlspBenchStart = hrtime(true);\n"
+                           "register_shutdown_function(function () use ($qlspBenchStart) {\n"
+                           "    file_put_contents('"
+                        << log
+                        << "', basename($_SERVER['SCRIPT_NAME']) . ' '\n"
+                           "        . (hrtime(true) - $qlspBenchStart) . \"\\n\", "
+                           "FILE_APPEND | LOCK_EX);\n"
+                           "});\n";
+}
+
 }  // namespace
 
 PhpSite::PhpSite(const std::string& folder, const DatabaseSettings& database)
@@ -68,9 +80,13 @@ PhpSite::PhpSite(const std::string& folder, const DatabaseSettings& database)
 
 bool PhpSite::Start() {
     port_ = UnusedLocalPort();
+    std::vector<std::string> args{"php", "-S", "127.0.0.1:" + std::to_string(port_), "-t", site_};
+    if (timed_) {
+        WriteTimingPrepend(folder_ + "/timing.php", folder_ + "/scripts.log");
+        args.insert(args.begin() + 1, {"-d", "auto_prepend_file=" + folder_ + "/timing.php"});
+    }
     server_ = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{"php", "-S", "127.0.0.1:" + std::to_string(port_), "-t", site_},
-        std::vector<std::string>{"PHP_CLI_SERVER_WORKERS=" + std::to_string(kWorkers)},
+        args, std::vector<std::string>{"PHP_CLI_SERVER_WORKERS=" + std::to_string(kWorkers)},
         folder_ + "/server.log");
     Easy easy(curl_easy_init());
     for (int attempt = 0; server_->Started() && attempt < 100; ++attempt) {
@@ -93,10 +109,27 @@ bool PhpSite::FillDays(int ads, int days, const std::string& lastDay) const {
 
 std::optional<std::string> PhpSite::PostSigned(CURL* easy, const std::string& script,
                                                const FormFields& fields) const {
+    std::string reply;
+    if (!PostSignedInto(easy, script, fields, reply)) return std::nullopt;
+    return reply;
+}
+
+bool PhpSite::PostSignedInto(CURL* easy, const std::string& script, const FormFields& fields,
+                             std::string& reply) const {
     const MultipartForm form = BuildForm(fields, QDateTime::currentDateTime());
     const QByteArray signature =
         OwnerSignature(ownerKey_, QDateTime::currentSecsSinceEpoch(), RandomHex(16), form.body);
-    return Post(easy, Url(script), form, signature.toStdString());
+    return PostInto(easy, Url(script), form, signature.toStdString(), reply);
+}
+
+std::vector<std::pair<std::string, double>> PhpSite::TakeScriptTimes() const {
+    const std::string path = folder_ + "/scripts.log";
+    std::vector<std::pair<std::string, double>> times;
+    std::ifstream log(path);
+    std::string script;
+    for (double ns = 0; log >> script >> ns;) times.emplace_back(script, ns / 1e6);
+    std::ofstream(path, std::ios::trunc);
+    return times;
 }
 
 double PhpSite::WorkerPeakBytes() const {

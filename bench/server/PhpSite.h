@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FormPost.h"
 #include "Processes.h"
@@ -30,8 +32,14 @@ class PhpSite {
     // Makes the site under `folder`; its server's log goes there too.
     PhpSite(const std::string& folder, const DatabaseSettings& database);
 
+    // Has every script the server runs log its own time, from its first line to its end as
+    // PHP's clock sees it (an auto_prepend_file's shutdown function), for TakeScriptTimes();
+    // called before Start().
+    void TimeScripts() { timed_ = true; }
     // Starts serving and waits until the server answers; false if it does not.
     bool Start();
+    // The scripts run since the last call, in their order: each one's name and milliseconds.
+    std::vector<std::pair<std::string, double>> TakeScriptTimes() const;
     // Adds `ads` ads to the database through the site's own settings and schema.
     bool Fill(int ads) const;
     // Gives each of the ads 1 to `ads` a row of counts on every one of the `days` days that
@@ -41,6 +49,9 @@ class PhpSite {
     // key, at the time of sending, with a fresh nonce.
     std::optional<std::string> PostSigned(CURL* easy, const std::string& script,
                                           const FormFields& fields) const;
+    // As PostSigned, into `reply`, whose reserved capacity is kept; false unless answered 200.
+    bool PostSignedInto(CURL* easy, const std::string& script, const FormFields& fields,
+                        std::string& reply) const;
     // The peak resident memory of the web server's busiest worker since ResetPeakMemory().
     double WorkerPeakBytes() const;
     void ResetPeakMemory() const;
@@ -58,6 +69,7 @@ class PhpSite {
     std::string site_;
     std::string ownerKey_;
     bool hasUnchecked_ = false;
+    bool timed_ = false;
     int port_ = 0;
     std::unique_ptr<BackgroundProcess> server_;
 };

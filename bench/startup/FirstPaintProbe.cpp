@@ -1,17 +1,21 @@
 // Preloaded by the start-up benchmark into each program it starts, so that the program runs as
 // it is, built and linked as its users get it. At the first paint of any of its windows, once
 // the window system has taken that paint in, the probe reports the milliseconds since
-// $PROBE_START_NS (the monotonic clock, read just before the program was started) and the peak
-// resident memory of the whole process in kilobytes, then each shared library mapped at that
-// moment, a line each; then it ends the process.
+// $PROBE_START_NS (the monotonic clock, read just before the program was started), the peak
+// and the current resident memory of the whole process in kilobytes; the program then runs
+// one more second as it would, after which the probe reports "later", its peak and current
+// resident memory again, and each shared library mapped at the first paint, a line each;
+// then it ends the process.
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 
 #include "MonotonicNs.h"
 #include "ProbeReport.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -43,12 +47,24 @@ class Probe : public QObject {
     }
 
   private:
-    static void Report() {
+    void Report() {
         QGuiApplication::sync();
         const double ms = double(MonotonicNs() - qgetenv("PROBE_START_NS").toLongLong()) / 1e6;
-        ReportAndExit(QByteArray::number(ms, 'f', 3) + ' ' + QByteArray::number(PeakResidentKb()) +
-                      '\n' + MappedLibraries());
+        atFirstPaint_ = QByteArray::number(ms, 'f', 3) + ' ' + Memory() + '\n';
+        libraries_ = MappedLibraries();
+        QTimer::singleShot(kLaterMs, this, [this] {
+            ReportAndExit(atFirstPaint_ + "later " + Memory() + '\n' + libraries_);
+        });
     }
+
+    // "<peak kB> <resident kB>"
+    static QByteArray Memory() {
+        return QByteArray::number(PeakResidentKb()) + ' ' +
+               QByteArray::number(qlonglong(ResidentBytes() / 1024));
+    }
+
+    static constexpr int kLaterMs = 1000;
+    QByteArray atFirstPaint_, libraries_;
 
     bool painted_ = false;
 };

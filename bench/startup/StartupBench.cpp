@@ -17,7 +17,7 @@
 namespace {
 
 struct Figures {
-    Stats ms, mb;
+    Stats ms, mb, resident, laterPeak, laterResident;
     QStringList libraries;  // of the last run
 };
 
@@ -36,9 +36,14 @@ void RunOnce(const QString& program, const QString& home, const QString& platfor
         RunProbed(program, QStringLiteral(FIRST_PAINT_PROBE), home, env, 60000, error);
     if (!lines) Fail(error);
     const QStringList first = lines->isEmpty() ? QStringList() : lines->takeFirst().split(' ');
-    if (first.size() != 2) Fail(program + " reported nothing");
+    const QStringList later = lines->isEmpty() ? QStringList() : lines->takeFirst().split(' ');
+    if (first.size() != 3 || later.size() != 3 || later[0] != "later")
+        Fail(program + " reported nothing");
     figures.ms.values.push_back(first[0].toDouble());
     figures.mb.values.push_back(first[1].toDouble() / 1024.0);
+    figures.resident.values.push_back(first[2].toDouble() / 1024.0);
+    figures.laterPeak.values.push_back(later[1].toDouble() / 1024.0);
+    figures.laterResident.values.push_back(later[2].toDouble() / 1024.0);
     figures.libraries = *lines;
 }
 
@@ -61,9 +66,27 @@ bool IsHeavy(const QString& library) {
 void PrintRow(const char* name, const Figures& f) {
     std::printf("%-26s first paint ", name);
     f.ms.Print("%.1f");
-    std::printf(" ms, peak memory ");
+    std::printf(" ms\n%-26s   memory at the first paint: peak ", "");
     f.mb.Print("%.1f");
+    std::printf(", in use ");
+    f.resident.Print("%.1f");
+    std::printf(" MB\n%-26s   one second later:          peak ", "");
+    f.laterPeak.Print("%.1f");
+    std::printf(", in use ");
+    f.laterResident.Print("%.1f");
     std::printf(" MB\n");
+}
+
+// The program's memory over the minimal program's, medians.
+void PrintMemoryOver(const Figures& program, const Figures& minimal) {
+    std::printf(
+        "quillspot's memory over the minimal program's (target <= +10 MB):\n"
+        "  at the first paint: peak %+.1f MB, in use %+.1f MB\n"
+        "  one second later:   peak %+.1f MB, in use %+.1f MB\n",
+        program.mb.Median() - minimal.mb.Median(),
+        program.resident.Median() - minimal.resident.Median(),
+        program.laterPeak.Median() - minimal.laterPeak.Median(),
+        program.laterResident.Median() - minimal.laterResident.Median());
 }
 
 }  // namespace
@@ -95,8 +118,9 @@ int main(int argc, char** argv) {
     PrintRow("minimal Qt program", bare);
     PrintRow("quillspot", main);
     PrintRow("quillspot, full brand", brand);
-    std::printf("quillspot: time ratio %.2f (target <= 1.50), memory %+.1f MB (target <= 10)\n",
-                main.ms.Median() / bare.ms.Median(), main.mb.Median() - bare.mb.Median());
+    std::printf("quillspot: time ratio %.2f (target <= 1.50)\n",
+                main.ms.Median() / bare.ms.Median());
+    PrintMemoryOver(main, bare);
     std::printf("full brand: %.1f ms over 1.5 times the minimal program (target <= 50)\n",
                 brand.ms.Median() - 1.5 * bare.ms.Median());
     QStringList heavy;

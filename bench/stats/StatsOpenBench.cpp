@@ -44,17 +44,6 @@ struct Window {
     std::map<QString, double> children;      // name: the highest peak memory, in MB
 };
 
-// The program's site settings, as Settings writes them: the site and its owner key.
-void WriteSettings(const QString& folder, const PhpSite& site) {
-    QFile file(folder + "/qlspsettings.dat");
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(("[Settings]\r\nwebserver=" + site.Address() +
-                    "\r\nadswidth=300px\r\nownerkey=" + site.OwnerKey() + "\r\n")
-                       .c_str()) <= 0 ||
-        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-        Fail("cannot write the program's settings");
-}
-
 // One start of the program to its Statistics window's first paint; adds the figures.
 void OpenOnce(const QString& program, const QString& home, int ads, Window& window) {
     QProcessEnvironment env;
@@ -68,7 +57,6 @@ void OpenOnce(const QString& program, const QString& home, int ads, Window& wind
     std::vector<std::pair<double, double>> waits;
     for (const QString& line : *lines) {
         const QStringList words = line.split(' ');
-        if (words[0] == "error") Fail("the probe: " + line.mid(6));
         if (words[0] == "wait" && words.size() == 3)
             waits.push_back({words[1].toDouble(), words[2].toDouble()});
         else if (words[0] == "child" && words.size() == 4)
@@ -107,13 +95,7 @@ void Row(const char* what, const Stats& stats, const char* unit = "ms") {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr,
-                     "stats_open_bench: no display; it times the program on xcb, so run it as\n"
-                     "  xvfb-run -a -s \"-screen 0 1920x1080x24\" %s [runs] [ads] [years]\n",
-                     argv[0]);
-        return 2;
-    }
+    if (!HasDisplay(argv[0], "[runs] [ads] [years]")) return 2;
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int ads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
     const int days = (argc > 3 ? std::max(1, std::atoi(argv[3])) : 10) * 365;
@@ -134,7 +116,8 @@ int main(int argc, char** argv) {
         Fail(QString::fromStdString(unlike));
     const std::optional<QString> program = PlaceProgram(programFolder.path());
     if (!program) Fail("cannot copy the program");
-    WriteSettings(programFolder.path(), site);
+    if (!WriteSiteSettings(programFolder.path(), site.Address(), site.OwnerKey()))
+        Fail("cannot write the program's settings");
 
     Window window, warm;
     OpenOnce(*program, home.path(), ads, warm);

@@ -15,6 +15,9 @@ inline long long PeakResidentKb() {
     return usage.ru_maxrss;
 }
 
+// Nanoseconds as milliseconds, in a report's text.
+inline QByteArray Ms(long long ns) { return QByteArray::number(double(ns) / 1e6, 'f', 3); }
+
 // Writes `lines` to the report and ends the process at once: ended here, the program leaves
 // nothing behind that the next run would find.
 [[noreturn]] inline void ReportAndExit(const QByteArray& lines) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "MonotonicNs.h"
 
@@ -14,6 +15,25 @@ std::optional<QString> PlaceProgram(const QString& folder) {
                                  QStringLiteral(PREVIEW_MODULE)})
         if (!QFile::copy(built, folder + "/" + QFileInfo(built).fileName())) return std::nullopt;
     return folder + "/" + QFileInfo(QStringLiteral(QUILLSPOT_PROGRAM)).fileName();
+}
+
+bool HasDisplay(const char* program, const char* arguments) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return true;
+    std::fprintf(stderr,
+                 "%s: no display; it times the program on xcb, so run it as\n"
+                 "  xvfb-run -a -s \"-screen 0 1920x1080x24\" %s %s\n",
+                 QFileInfo(program).fileName().toLocal8Bit().constData(), program, arguments);
+    return false;
+}
+
+bool WriteSiteSettings(const QString& folder, const std::string& address,
+                       const std::string& ownerKey) {
+    QFile file(folder + "/qlspsettings.dat");
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(("[Settings]\r\nwebserver=" + address +
+                       "\r\nadswidth=300px\r\nownerkey=" + ownerKey + "\r\n")
+                          .c_str()) > 0 &&
+           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 std::optional<QStringList> RunProbed(const QString& program, const QString& probe,
@@ -44,5 +64,10 @@ std::optional<QStringList> RunProbed(const QString& program, const QString& prob
         error = program + " ended without a report";
         return std::nullopt;
     }
-    return QString::fromLocal8Bit(report.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromLocal8Bit(report.readAll()).split('\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty() && lines.front().startsWith("error ")) {
+        error = "the probe: " + lines.front().mid(6);
+        return std::nullopt;
+    }
+    return lines;
 }

@@ -246,6 +246,8 @@ void CurlSession::Stop() {
     // megabytes would otherwise stay allocated under the list that the owner sees.
     std::string().swap(body_);
     std::string().swap(request_.body);
+    // What took the reply may be gone once the request has ended.
+    request_.receive = nullptr;
     replyHeaders_.clear();
 }
 

@@ -291,12 +291,15 @@ TEST_F(AdListButtonsTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
     Reply gzipCut = reply(Gzipped(next).substr(0, Gzipped(next).size() / 2));
     gzipCut.headers = {"Content-Encoding: gzip"};
     gzipCut.unknownLength = true;
+    Reply tooLarge = reply(Gzipped(next));  // small on the wire, over the limit decoded
+    tooLarge.headers = {"Content-Encoding: gzip"};
     std::string withZero = next;
     withZero[withZero.size() / 2] = '\0';
     const struct {
         const char* name;
         Reply reply;
         bool cancel;  // the owner gives the wait up
+        std::size_t maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
     } cases[] = {
         {"no connection", dropped, false},
         {"cut short of its length", shortOfItsLength, false},
@@ -308,6 +311,7 @@ TEST_F(AdListButtonsTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
         {"damaged compressed", damaged, false},
         {"compressed and cut short", gzipCut, false},
         {"a cancelled wait", stalled, true},
+        {"over the size limit", tooLarge, false, next.size() - 1},
     };
     server.PushBody(ListReply({"1", "2", "3"}));
     RefreshAdList(list, service, messages);
@@ -320,6 +324,7 @@ TEST_F(AdListButtonsTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
         messages.shown.clear();
         server.Push(c.reply);
         if (c.cancel) QTimer::singleShot(300, [&] { client.Cancel(); });
+        client.SetMaxReplyBytes(c.maxReplyBytes);
         RefreshAdList(list, service, messages);
         EXPECT_EQ(Shown(list), before) << c.name;
         EXPECT_EQ(messages.shown.size(), 1u) << c.name;

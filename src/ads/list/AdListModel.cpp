@@ -77,6 +77,10 @@ bool AdListModel::Fill(ListText text) {
     bool complete = true;
     if (text_.View() == protocol::kOk) {  // the server holds no ads
         text_ = {};
+    } else if (text_.Size() > std::numeric_limits<std::uint32_t>::max()) {
+        // No rows' offsets reach that far, and no reply within the client's limit does.
+        text_ = {};
+        complete = false;
     } else {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < text_.Size(); ++count) text_.NextLine(pos);
@@ -84,7 +88,8 @@ bool AdListModel::Fill(ListText text) {
         for (std::size_t pos = 0; complete && pos < text_.Size();) {
             const std::size_t start = pos;
             const std::string_view line = text_.NextLine(pos);
-            lines_.push_back({start, line.size()});
+            lines_.push_back(
+                {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size())});
             complete = RecordPieces(line).Count() == RecordPieces::kCount;
         }
     }

@@ -39,7 +39,8 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
 
     // Rebuilds the rows from the list text, in one model reset: unchecked, and then in the
     // order the owner chose. False when a record is too short: the rows before it stay, and
-    // so does the row of that record as far as it was filled, but without a hidden id.
+    // so does the row of that record as far as it was filled, but without a hidden id. A
+    // text past 4 GiB makes no rows.
     bool Fill(ListText text) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -64,9 +65,11 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
     Sort SortState() const { return sort_; }
 
   private:
+    // Half the size of two full offsets: a million rows save 8 MB, while the old rows wait
+    // beside the new text during a refresh too.
     struct Line {
-        std::size_t start;
-        std::size_t length;
+        std::uint32_t start;
+        std::uint32_t length;
     };
 
     std::size_t Record(int row) const;

@@ -77,7 +77,7 @@ TEST(ListText, AReplyIsAListOnlyWithItsClosingOk) {
             EXPECT_EQ(reader.WebPage(), c.page) << c.reply << " cut at " << cut;
             const std::optional<ListText> text = reader.Finish();
             ASSERT_EQ(text.has_value(), c.list) << c.reply << " cut at " << cut;
-            if (text) EXPECT_EQ(text->View(), c.text) << c.reply << " cut at " << cut;
+            EXPECT_EQ(text ? text->View() : "", c.text) << c.reply << " cut at " << cut;
         });
     }
 }

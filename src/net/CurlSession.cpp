@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -97,6 +98,7 @@ bool CurlSession::Start(TransferRequest request, Finished finished) {
         return false;
     }
     progress_ = 0;
+    received_ = 0;
     encoding_.clear();
 
     if (!SetRequestOptions() || curl_.multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -212,7 +214,9 @@ HttpFailure CurlSession::Failure(CURLcode result, long status) {
             failure.reason = kDamagedReply;
             break;
         case CURLE_FILESIZE_EXCEEDED:
-        case CURLE_WRITE_ERROR:  // the write callback refuses nothing but bytes past the limit
+        // The write callback refuses nothing but bytes past the limit, and bytes there is no
+        // memory for.
+        case CURLE_WRITE_ERROR:
             failure.reason = kReplyTooLarge;
             break;
         default:
@@ -242,6 +246,8 @@ void CurlSession::Stop() {
     // megabytes would otherwise stay allocated under the list that the owner sees.
     std::string().swap(body_);
     std::string().swap(request_.body);
+    // What took the reply may be gone once the request has ended.
+    request_.receive = nullptr;
     replyHeaders_.clear();
 }
 
@@ -333,18 +339,36 @@ size_t CurlSession::OnBody(char* data, size_t size, size_t count, void* self) {
     const size_t n = size * count;
     session.lastActivity_ = Clock::now();
     const size_t limit = session.request_.maxReplyBytes;
-    if (n > limit - std::min(limit, session.body_.size())) return 0;  // a write error
-    if (session.body_.empty() && session.ReplyEncoding().empty()) {
+    if (n > limit - std::min(limit, session.received_)) return 0;  // a write error
+    session.received_ += n;
+    // No exception may cross libcurl.
+    try {
+        session.Keep(std::string_view(data, n));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return n;
+}
+
+void CurlSession::Keep(std::string_view bytes) {
+    long status = 0;
+    curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    // An error page is kept for the failure whoever waits for the reply.
+    if (request_.receive && status >= 200 && status <= 299) {
+        request_.receive(bytes);
+        return;
+    }
+    if (body_.empty() && ReplyEncoding().empty()) {
         // A reply of known length is held in exactly its size: a large ad list is kept as it
         // arrives, and growing it piece by piece could leave up to twice its size allocated.
         // A compressed reply's length is that of its compressed bytes, which says nothing of
         // its size decoded.
         curl_off_t length = -1;
-        session.curl_.easy_getinfo(session.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (length > 0) session.body_.reserve(std::min(static_cast<size_t>(length), limit));
+        curl_.easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length > 0)
+            body_.reserve(std::min(static_cast<size_t>(length), request_.maxReplyBytes));
     }
-    session.body_.append(data, n);
-    return n;
+    body_.append(bytes);
 }
 
 size_t CurlSession::OnHeader(char* data, size_t size, size_t count, void* self) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CurlLibrary.h"
@@ -29,6 +30,9 @@ struct TransferRequest {
     int readTimeoutMs = 0;             // longest wait for any data; 0 waits without limit
     size_t maxReplyBytes = 0;          // a longer reply, counted decoded, fails
     bool compressed = true;            // offers every encoding libcurl decodes
+    // When set, the bytes of a reply with a status from 200 to 299 are handed here as they
+    // arrive, decoded, rather than kept; the reply then finishes empty.
+    std::function<void(std::string_view)> receive;
 };
 
 // The libcurl handles of the program's one HTTP client, driven by the event loop of the
@@ -69,6 +73,7 @@ class CurlSession : public QObject {
     static int OnTimer(CURLM* multi, long timeoutMs, void* self);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    void Keep(std::string_view bytes);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 
     template <class Value>
@@ -98,6 +103,7 @@ class CurlSession : public QObject {
     Finished finished_;
     struct curl_slist* headers_ = nullptr;
     std::string body_;
+    size_t received_ = 0;  // the reply's bytes so far, decoded, kept or handed over
     std::string encoding_;
     std::vector<std::pair<std::string, std::string>> replyHeaders_;  // the latest response's
     curl_off_t progress_ = 0;

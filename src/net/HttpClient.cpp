@@ -36,13 +36,14 @@ std::optional<std::string> HttpClient::Get(const std::string& url, bool followRe
 
 std::optional<std::string> HttpClient::Post(const std::string& url, const std::string& contentType,
                                             const std::string& body,
-                                            std::vector<std::string> headers) {
+                                            std::vector<std::string> headers, Receiver receive) {
     TransferRequest request;
     request.url = url;
     request.post = true;
     request.body = body;
     request.contentType = contentType;
     request.headers = std::move(headers);
+    request.receive = std::move(receive);
     std::optional<std::string> reply = Perform(request);
     // A host that moved its site to https gets the same post there, once.
     if (!reply && IsSecureTwin(url, lastFailure_.location)) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TransferFailure.h"
@@ -31,6 +32,9 @@ class HttpClient : public QObject {
     static constexpr int kNoTimeout = 0;
     // A million ads of a few hundred bytes each fit with room to spare.
     static constexpr size_t kDefaultMaxReplyBytes = size_t{1} << 30;
+
+    // Takes a reply's bytes as they arrive.
+    using Receiver = std::function<void(std::string_view)>;
 
     // Makes the libcurl session at the first request; it may throw.
     using SessionMaker = std::function<std::unique_ptr<CurlSession>()>;
@@ -64,9 +68,12 @@ class HttpClient : public QObject {
     // An HTTP/1.0 POST of `body` on a new connection; `contentType` stays for later requests,
     // `headers` ("Name: value") go with this one only. A redirect sends the same post on only
     // to the same address made secure (IsSecureTwin); any other fails the post, and
-    // LastFailure names where it pointed.
+    // LastFailure names where it pointed. With `receive`, the bytes of a reply that succeeds
+    // are handed to it as they arrive and the reply given back is empty, so a large reply is
+    // never held whole; a post that fails may have handed some over before it failed.
     std::optional<std::string> Post(const std::string& url, const std::string& contentType,
-                                    const std::string& body, std::vector<std::string> headers = {});
+                                    const std::string& body, std::vector<std::string> headers = {},
+                                    Receiver receive = nullptr);
 
     // The latest request's failure: empty after a success, and after a failure that
     // reached no server.

@@ -6,6 +6,7 @@
 #include "AdListSink.h"
 #include "Ascii.h"
 #include "HttpClient.h"
+#include "ListReply.h"
 #include "OwnerKey.h"
 #include "Protocol.h"
 #include "ReplaceAll.h"
@@ -29,19 +30,6 @@ bool IsWebPage(const std::optional<std::string>& reply) {
 
 bool Contains(const std::string& text, const char* what) {
     return text.find(what) != std::string::npos;
-}
-
-// The list part of a list reply, or nullopt when the reply is no list. A list reply ends
-// with "OK": alone when the server holds no ads, otherwise right after the last record's
-// "^"; blanks and line breaks may follow. Anything else, such as a host's or proxy's error
-// page that merely contains "OK", is a failed load. A NUL byte would hide every record after
-// it, so a reply holding one is a failed load too.
-// The reply is taken over, not copied: a list may be large.
-std::optional<std::string> ListReply(std::string reply) {
-    if (reply.find('\0') != std::string::npos) return std::nullopt;
-    reply.resize(reply.find_last_not_of(" \t\r\n") + 1);  // npos + 1 empties it
-    if (reply != kOk && !reply.ends_with(std::string("^") + kOk)) return std::nullopt;
-    return reply;
 }
 
 // The script's answer to an upload. It names what is wrong with a picture in one line, with
@@ -89,7 +77,8 @@ AdService::AdService(HttpClient& client, SiteAccess site, Clock clock)
 
 std::string AdService::Url() const { return ActionsUrl(site_.webserver, site_.actionsscript); }
 
-std::optional<std::string> AdService::PostSigned(const MultipartForm& form) {
+std::optional<std::string> AdService::PostSigned(const MultipartForm& form,
+                                                 const HttpClient::Receiver& receive) {
     std::vector<std::string> headers;
     nonce_.clear();
     if (IsOwnerKey(site_.ownerkey)) {
@@ -97,16 +86,18 @@ std::optional<std::string> AdService::PostSigned(const MultipartForm& form) {
         nonce_ = RandomHex(kNonceBytes);
         headers.push_back(SignatureHeader(site_.ownerkey, now, nonce_, form.body));
     }
-    std::optional<std::string> reply = client_.Post(Url(), form.contentType, form.body, headers);
+    std::optional<std::string> reply =
+        client_.Post(Url(), form.contentType, form.body, headers, receive);
     refusal_ = reply ? Refusal::kNone : RefusalOf(client_.LastFailure());
     pageReply_ = IsWebPage(reply);
     return reply;
 }
 
-std::optional<std::string> AdService::Post(const FormFields& fields) {
+std::optional<std::string> AdService::Post(const FormFields& fields,
+                                           const HttpClient::Receiver& receive) {
     client_.SetReadTimeout(kReadTimeoutMs);
     const MultipartForm form = BuildForm(fields, clock_());
-    std::optional<std::string> reply = PostSigned(form);
+    std::optional<std::string> reply = PostSigned(form, receive);
     if (refusal_ != Refusal::kStaleSignature || nonce_.empty()) return reply;
     // A wrong clock here or there must not lock the owner out: the server's own time, from
     // its refusal, signs the request once more, and only once. That time is believed only
@@ -122,7 +113,7 @@ std::optional<std::string> AdService::Post(const FormFields& fields) {
         header ? VouchedServerTime(site_.ownerkey, nonce_, *header) : std::nullopt;
     if (!server) return reply;
     clockOffset_ = *server - clock_().toSecsSinceEpoch();
-    return PostSigned(form);
+    return PostSigned(form, receive);
 }
 
 bool AdService::ServerRefused() const {
@@ -157,10 +148,18 @@ int AdService::EditAd(const AdRecord& ad) {
 bool AdService::DeleteAds(const std::string& ids) { return Send(DeleteAdsForm(ids)) == kOk; }
 
 bool AdService::LoadAdList(AdListSink& lvwItems) {
-    const std::optional<std::string> reply = Post(ActionForm(kActionList));
-    std::optional<std::string> list = reply ? ListReply(*reply) : std::nullopt;
-    if (reply && !list) client_.ReplyIncomplete();
-    return list && lvwItems.Fill(std::move(*list));
+    // The reply is read into the list's text as it arrives: it is never held whole beside
+    // the rows the list still shows, which stay until the new text is whole and sound.
+    ListReplyReader reader;
+    if (!Post(ActionForm(kActionList), [&](std::string_view piece) { reader.Add(piece); }))
+        return false;
+    pageReply_ = reader.WebPage();
+    std::optional<ListText> list = reader.Finish();
+    if (!list) {
+        client_.ReplyIncomplete();
+        return false;
+    }
+    return lvwItems.Fill(std::move(*list));
 }
 
 bool AdService::FetchAd(const std::string& ad_id, std::string& record) {

@@ -10,12 +10,12 @@
 #include "AdRecord.h"
 #include "DailyCounts.h"
 #include "FormPost.h"
+#include "HttpClient.h"
 #include "PeriodCounts.h"
 #include "SignatureRefusal.h"
 #include "SiteAccess.h"
 
 class AdListSink;
-class HttpClient;
 
 // The client side of the actions script on the owner's site. Every operation is one
 // multipart form post to the site URL + "/" + the script name; the reply is tested as the
@@ -60,8 +60,8 @@ class AdService {
     int EditAd(const AdRecord& ad);
     // `ids` joined by ",", or "all".
     bool DeleteAds(const std::string& ids);
-    // Hands the list reply to `lvwItems` (FillAdList). A failed request, or a reply that is
-    // no list, leaves the rows as they are.
+    // Hands the list reply's text to `lvwItems`, read as the reply arrives. A failed request,
+    // or a reply that is no list, leaves the rows as they are.
     bool LoadAdList(AdListSink& lvwItems);
     // On a reply, `record` becomes the reply without its "^OK" markers; after a failed
     // request it is left alone. True when the server sent a record.
@@ -101,11 +101,14 @@ class AdService {
     std::string FailureMessage(const std::string& usual) const;
 
   private:
-    // The reply, or nullopt when the post failed in any way. A signature the server finds
+    // The reply, or nullopt when the post failed in any way; with `receive`, the reply's
+    // bytes go there as they arrive instead (HttpClient::Post). A signature the server finds
     // stale is made once more by the server's clock, when the server vouched for it with the
     // owner key.
-    std::optional<std::string> Post(const FormFields& fields);
-    std::optional<std::string> PostSigned(const MultipartForm& form);
+    std::optional<std::string> Post(const FormFields& fields,
+                                    const HttpClient::Receiver& receive = nullptr);
+    std::optional<std::string> PostSigned(const MultipartForm& form,
+                                          const HttpClient::Receiver& receive);
     // The reply, or "BAD" when the post failed: "BAD" fails every test.
     std::string Send(const FormFields& fields);
     // The reply to a request of counts; nullopt when the post failed, with `unknown` telling

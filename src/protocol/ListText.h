@@ -9,15 +9,58 @@
 
 #include "Protocol.h"
 
-// The list reply as text of records: the reply with every "^OK" removed, then each "^" taken
-// as a line break (CR LF), then every `","` made a single comma. The work is done in place,
-// so a large reply is never held twice: the "^" that remain stay in the text and count as
-// line breaks, which cuts the lines exactly as a CR LF in their place would.
-void MakeListText(std::string& reply);
+// The list text of a reply: the reply up to its first zero byte, with every "^OK" removed,
+// then every `","` made a single comma. The "^" that remain count as line breaks, which cuts
+// the lines exactly as a CR LF in their place would.
+//
+// Its bytes lie in memory mapped for them alone, which grows without its bytes ever being
+// copied (the kernel moves their pages to a larger place) and goes back to the system as soon
+// as the text goes: a text of hundreds of megabytes never needs room for twice its size while
+// it arrives. The byte past its end is always zero.
+class ListText {
+  public:
+    ListText() = default;
+    ListText(ListText&& other) noexcept;
+    ListText& operator=(ListText&& other) noexcept;
+    ~ListText();
 
-// The next line of a list text from `pos`, which moves past the line's break: CR LF, a lone
-// CR, a lone LF or a "^". The text holds no NUL byte.
-std::string_view NextListLine(const std::string& text, std::size_t& pos);
+    // Throws std::bad_alloc when the system refuses the memory.
+    void Append(std::string_view bytes);
+    // Drops the bytes from `size` on.
+    void Truncate(std::size_t size);
+    std::string_view View() const { return {Data(), size_}; }
+    std::size_t Size() const { return size_; }
+
+    // The next line from `pos`, which moves past the line's break: CR LF, a lone CR, a lone
+    // LF or a "^".
+    std::string_view NextLine(std::size_t& pos) const;
+
+  private:
+    const char* Data() const { return data_ ? data_ : ""; }
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Makes the list text of a reply handed over in pieces, as they arrive; the pieces may be cut
+// anywhere, even inside a "^OK" or a `","`.
+class ListTextWriter {
+  public:
+    void Add(std::string_view piece);
+    // The text of every piece added; the writer starts afresh.
+    ListText Finish();
+
+  private:
+    void AddPart(std::string_view part);
+
+    // The bytes not yet through the removal of "^OK", and those not yet through the joining
+    // of `","`: never more than a part of a piece and the start of a match.
+    std::string removing_;
+    std::string joining_;
+    ListText text_;
+    bool ended_ = false;  // a zero byte came
+};
 
 // The pieces of one record, cut at commas: the text before a comma is a piece even when
 // empty, the text after the last comma only when it is not. A record has nine pieces;

@@ -31,6 +31,19 @@ std::string ListReply(const std::vector<std::string>& ids) {
     return reply + "OK";
 }
 
+// Every row as the owner sees it, in the order shown: its cells, its check box and its id.
+std::vector<std::string> Shown(const AdListModel& list) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        std::string shown = list.IsChecked(row) ? "[x]" : "[ ]";
+        for (int column = 0; column < kAdListColumns; ++column)
+            shown +=
+                "|" + list.data(list.index(row, column), Qt::DisplayRole).toString().toStdString();
+        rows.push_back(shown + "|" + (list.HasHiddenId(row) ? list.HiddenId(row) : "no id"));
+    }
+    return rows;
+}
+
 class AdListButtonsTest : public ScriptedSite {
   protected:
     void Fill(const std::string& reply) { FillAdList(list, reply); }
@@ -220,6 +233,102 @@ TEST_F(AdListButtonsTest, CompressedListsLoadLikePlainOnesAndDamagedOnesKeepTheR
     RefreshAdList(list, service, messages);
     EXPECT_EQ(Texts().size(), 2u);
     EXPECT_EQ(list.rowCount(), 3);
+}
+
+// However the reply arrives, a refresh of a list already shown gives the rows a first load
+// gives: "^OK" inside a field, and `","` cut between pieces, read alike.
+TEST_F(AdListButtonsTest, ARefreshShowsTheRowsOfAFirstLoad) {
+    const std::string reply =
+        "\"1\",\"a^OK\",\"\",\"U\",\"X\",\"P\",\"4\",\"1\",\"1\"^" + ListReply({"2", "3"});
+    server.PushBody(reply);
+    RefreshAdList(list, service, messages);
+    const std::vector<std::string> first = Shown(list);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0], "[ ]|a||U|X|P|25.00%|4|1|Active|1");
+
+    ScriptedHttpServer::Reply byteByByte;
+    byteByByte.body = reply;
+    byteByByte.byteIntervalMs = 1;
+    byteByByte.unknownLength = true;
+    ScriptedHttpServer::Reply gzipped;
+    gzipped.headers = {"Content-Encoding: gzip"};
+    gzipped.body = Gzipped(reply);
+    for (const ScriptedHttpServer::Reply& arriving : {byteByByte, gzipped}) {
+        Fill(ListReply({"7", "8", "9", "10"}));
+        Check(0);
+        server.Push(arriving);
+        RefreshAdList(list, service, messages);
+        EXPECT_EQ(Shown(list), first);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every kind of failed refresh leaves the rows exactly as they were: their order, their
+// check boxes, their ids.
+TEST_F(AdListButtonsTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
+    std::vector<std::string> ids;
+    for (int id = 100; id < 300; ++id) ids.push_back(std::to_string(id));
+    const std::string next = ListReply(ids);  // some 8 KB
+    using Reply = ScriptedHttpServer::Reply;
+    const auto reply = [&](std::string body) {
+        Reply made;
+        made.body = std::move(body);
+        return made;
+    };
+    Reply dropped = reply(next);
+    dropped.sendAtMost = 0;
+    Reply shortOfItsLength = reply(next);
+    shortOfItsLength.sendAtMost = 4000;
+    Reply closedEarly = shortOfItsLength;
+    closedEarly.unknownLength = true;
+    Reply stalled = shortOfItsLength;
+    stalled.holdOpen = true;
+    Reply errorStatus = reply(next);
+    errorStatus.status = 502;
+    Reply damaged = reply(Gzipped(next));
+    damaged.headers = {"Content-Encoding: gzip"};
+    damaged.body[10] |= 0x06;  // a block of a type deflate does not have
+    Reply gzipCut = reply(Gzipped(next).substr(0, Gzipped(next).size() / 2));
+    gzipCut.headers = {"Content-Encoding: gzip"};
+    gzipCut.unknownLength = true;
+    Reply tooLarge = reply(Gzipped(next));  // small on the wire, over the limit decoded
+    tooLarge.headers = {"Content-Encoding: gzip"};
+    std::string withZero = next;
+    withZero[withZero.size() / 2] = '\0';
+    const struct {
+        const char* name;
+        Reply reply;
+        bool cancel;  // the owner gives the wait up
+        std::size_t maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
+    } cases[] = {
+        {"no connection", dropped, false},
+        {"cut short of its length", shortOfItsLength, false},
+        {"cut short by a closed connection", closedEarly, false},
+        {"without its closing OK", reply(next.substr(0, next.size() - 2)), false},
+        {"a web page holding a list", reply("<html>" + next + "</html>"), false},
+        {"a zero byte", reply(withZero), false},
+        {"a list under an error status", errorStatus, false},
+        {"damaged compressed", damaged, false},
+        {"compressed and cut short", gzipCut, false},
+        {"a cancelled wait", stalled, true},
+        {"over the size limit", tooLarge, false, next.size() - 1},
+    };
+    server.PushBody(ListReply({"1", "2", "3"}));
+    RefreshAdList(list, service, messages);
+    Check(1);
+    list.CycleSort(kColumnTitle);
+    list.CycleSort(kColumnTitle);
+    const std::vector<std::string> before = Shown(list);
+    ASSERT_EQ(before.size(), 3u);
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        server.Push(c.reply);
+        if (c.cancel) QTimer::singleShot(300, [&] { client.Cancel(); });
+        client.SetMaxReplyBytes(c.maxReplyBytes);
+        RefreshAdList(list, service, messages);
+        EXPECT_EQ(Shown(list), before) << c.name;
+        EXPECT_EQ(messages.shown.size(), 1u) << c.name;
+    }
 }
 
 TEST_F(AdListButtonsTest, DisconnectingDuringARefreshFailsTheLoad) {

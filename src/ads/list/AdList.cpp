@@ -35,8 +35,10 @@ void SetUpAdListView(QTreeView& lvwItems, AdListModel& model) {
     });
 }
 
-bool FillAdList(AdListModel& lvwItems, std::string reply) {
-    return lvwItems.Fill(std::move(reply));
+bool FillAdList(AdListModel& lvwItems, std::string_view reply) {
+    ListTextWriter writer;
+    writer.Add(reply);
+    return lvwItems.Fill(writer.Finish());
 }
 
 bool HighlightedAdId(const QTreeView& lvwItems, std::string& id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "AdListModel.h"
 
@@ -12,8 +13,9 @@ class QTreeView;
 // reply's order.
 void SetUpAdListView(QTreeView& lvwItems, AdListModel& model);
 
-// Rebuilds the rows from the list reply; see AdListModel::Fill.
-bool FillAdList(AdListModel& lvwItems, std::string reply);
+// Rebuilds the rows from the whole list reply, with no check of its form; see
+// AdListModel::Fill.
+bool FillAdList(AdListModel& lvwItems, std::string_view reply);
 
 // The hidden id of the highlighted row. False, leaving `id` alone, when no row is
 // highlighted or the highlighted row has no hidden id.

@@ -66,27 +66,32 @@ std::vector<std::uint32_t> KeyOrder(std::size_t count, KeyOf keyOf, bool descend
 
 }  // namespace
 
-bool AdListModel::Fill(std::string reply) {
+bool AdListModel::Fill(ListText text) {
     beginResetModel();
-    // The old rows go before the new ones are built, so two lists never live at once.
-    Release(text_);
+    // The old rows go only now that the new text is whole, and before the new rows' lines
+    // are made: the old rows and the new text are the most that live at once.
     Release(lines_);
     Release(checked_);
     Release(order_);
-    text_ = std::move(reply);
-    MakeListText(text_);
+    text_ = std::move(text);
     bool complete = true;
-    if (text_ == protocol::kOk) {  // the server holds no ads
-        text_.clear();
+    if (text_.View() == protocol::kOk) {  // the server holds no ads
+        text_ = {};
+    } else if (text_.Size() > std::numeric_limits<std::uint32_t>::max()) {
+        // No rows' offsets reach that far, and no reply within the client's limit does.
+        text_ = {};
+        complete = false;
     } else {
-        text_.resize(std::min(text_.find('\0'), text_.size()));  // a zero byte ends the text
-        for (std::size_t pos = 0; complete && pos < text_.size();) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < text_.Size(); ++count) text_.NextLine(pos);
+        lines_.reserve(count);
+        for (std::size_t pos = 0; complete && pos < text_.Size();) {
             const std::size_t start = pos;
-            const std::string_view line = NextListLine(text_, pos);
-            lines_.push_back({start, line.size()});
+            const std::string_view line = text_.NextLine(pos);
+            lines_.push_back(
+                {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size())});
             complete = RecordPieces(line).Count() == RecordPieces::kCount;
         }
-        lines_.shrink_to_fit();
     }
     lastIncomplete_ = !complete;
     checked_.assign(lines_.size(), 0);
@@ -108,7 +113,7 @@ std::size_t AdListModel::Record(int row) const {
 }
 
 std::string_view AdListModel::LineOf(std::size_t record) const {
-    return std::string_view(text_).substr(lines_[record].start, lines_[record].length);
+    return text_.View().substr(lines_[record].start, lines_[record].length);
 }
 
 QVariant AdListModel::Cell(std::size_t record, int column) const {

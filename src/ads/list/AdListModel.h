@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdListSink.h"
+#include "ListText.h"
 
 // The ad list's columns, left to right. Each row also carries its ad's id, hidden.
 enum AdListColumn {
@@ -36,10 +37,11 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Rebuilds the rows from the list reply, in one model reset: unchecked, and then in the
+    // Rebuilds the rows from the list text, in one model reset: unchecked, and then in the
     // order the owner chose. False when a record is too short: the rows before it stay, and
-    // so does the row of that record as far as it was filled, but without a hidden id.
-    bool Fill(std::string reply) override;
+    // so does the row of that record as far as it was filled, but without a hidden id. A
+    // text past 4 GiB makes no rows.
+    bool Fill(ListText text) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,9 +65,11 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
     Sort SortState() const { return sort_; }
 
   private:
+    // Half the size of two full offsets: a million rows save 8 MB, while the old rows wait
+    // beside the new text during a refresh too.
     struct Line {
-        std::size_t start;
-        std::size_t length;
+        std::uint32_t start;
+        std::uint32_t length;
     };
 
     std::size_t Record(int row) const;
@@ -73,8 +77,8 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
     QVariant Cell(std::size_t record, int column) const;
     void ApplySort();
 
-    // The list text (see MakeListText) and where each row's line lies in it.
-    std::string text_;
+    // The list text and where each row's line lies in it.
+    ListText text_;
     std::vector<Line> lines_;
     // Whether the last row's record was too short; it then has no hidden id.
     bool lastIncomplete_ = false;

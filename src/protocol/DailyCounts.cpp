@@ -65,7 +65,8 @@ std::optional<Row> ReadRow(std::string_view line, std::string& error) {
 }
 
 DailyCountsReply Malformed(std::size_t row, const std::string& why) {
-    return {DailyCountsReply::Outcome::kMalformed, "row " + std::to_string(row) + ": " + why, {}};
+    return {
+        DailyCountsReply::Outcome::kMalformed, "row " + std::to_string(row) + ": " + why, {}, {}};
 }
 
 }  // namespace
@@ -75,16 +76,19 @@ DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last
     const std::optional<std::string_view> rowsText = WithoutOk(reply);
     if (!rowsText) return {};
     reply = *rowsText;
-    std::size_t rows = 0;
-    for (const char c : reply) rows += c == '^';
-    if (rows > kMaxDailyRows)
+    std::size_t rowCount = 0;
+    for (const char c : reply) rowCount += c == '^';
+    if (rowCount > kMaxDailyRows)
         return {DailyCountsReply::Outcome::kMalformed,
-                "the server sent " + std::to_string(rows) + " rows, more than the " +
+                "the server sent " + std::to_string(rowCount) + " rows, more than the " +
                     std::to_string(kMaxDailyRows) + " a reply may hold",
+                {},
                 {}};
 
     DailySeries series{first, std::vector<DayTotals>(std::max<qint64>(first.daysTo(last) + 1, 0))};
     std::optional<std::pair<QDate, std::int64_t>> previous;
+    std::vector<DayAdCounts> rows;
+    rows.reserve(rowCount);
     for (std::size_t number = 1; !reply.empty(); ++number) {
         const std::size_t caret = reply.find('^');
         std::string error;
@@ -107,6 +111,7 @@ DailyCountsReply ReadDailyCounts(std::string_view reply, QDate first, QDate last
         previous = key;
         if (!AddUp(series.days[first.daysTo(row->day)], row->totals))
             return Malformed(number, "the day's counts are too large to add up");
+        rows.push_back({row->day, row->ad, row->totals});
     }
-    return {DailyCountsReply::Outcome::kRead, {}, std::move(series)};
+    return {DailyCountsReply::Outcome::kRead, {}, std::move(series), std::move(rows)};
 }

@@ -26,6 +26,13 @@ struct DailySeries {
     bool filtered = false;
 };
 
+// One ad's counts of one day, as the server sent them.
+struct DayAdCounts {
+    QDate day;
+    std::int64_t ad = 0;
+    DayTotals totals;
+};
+
 struct DailyCountsReply {
     enum class Outcome {
         kRead,
@@ -40,6 +47,8 @@ struct DailyCountsReply {
     std::string error;
     // Empty unless read: nothing of a malformed reply is shown.
     DailySeries series;
+    // The rows themselves, in day and then id order, for an export that keeps the ads apart.
+    std::vector<DayAdCounts> rows;
 };
 
 // The most rows a reply may hold: a year of a thousand ads fits with room to spare, and a

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "AdService.h"
 #include "AtomicFile.h"
@@ -116,6 +117,8 @@ TfrmStats::TfrmStats(AdService& service, HttpClient& client, Messages& messages,
     btnExportDays->setObjectName("btnExport");
     btnExportAds = new QPushButton("Export Ads CSV...");
     btnExportAds->setObjectName("btnExportAds");
+    btnExportDaysPerAd = new QPushButton("Export Days per Ad CSV...");
+    btnExportDaysPerAd->setObjectName("btnExportDaysPerAd");
     btnClose = new QPushButton("Close");
     btnClose->setObjectName("btnClose");
 
@@ -134,7 +137,7 @@ TfrmStats::TfrmStats(AdService& service, HttpClient& client, Messages& messages,
     layout->addWidget(lblTotals);
     layout->addWidget(chart_, 3);
     layout->addWidget(tables, 2);
-    layout->addLayout(CentredButtons({btnExportDays, btnExportAds, btnClose}));
+    layout->addLayout(CentredButtons({btnExportDays, btnExportAds, btnExportDaysPerAd, btnClose}));
     resize(820, 680);
     CenterOnScreen(*this);
 
@@ -164,11 +167,14 @@ TfrmStats::TfrmStats(AdService& service, HttpClient& client, Messages& messages,
             Export("ads", CsvText(ads_->Table(order, RateForm::kNumber)));
         });
     });
+    connect(btnExportDaysPerAd, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ExportDaysPerAd(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     // One request at a time: nothing that asks the server is at hand while one waits.
     connect(&client_, &HttpClient::busyChanged, this, [this](bool busy) {
-        for (QWidget* control : std::initializer_list<QWidget*>{
-                 cbxRange, dtpFirst, dtpLast, cbxGrouping, btnExportDays, btnExportAds})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{cbxRange, dtpFirst, dtpLast, cbxGrouping,
+                                             btnExportDays, btnExportAds, btnExportDaysPerAd})
             control->setEnabled(!busy);
     });
     PickPreset();
@@ -224,9 +230,9 @@ void TfrmStats::LoadPeriod() {
     ShowNothing();
     const qint64 days = first.daysTo(last) + 1;
     const AdCountsReply now = service_.AdCounts(first, last);
-    if (!Accepted(now)) return;
+    if (!Accepted(now)) return ads_->Clear();
     const AdCountsReply before = service_.AdCounts(first.addDays(-days), first.addDays(-1));
-    if (!Accepted(before)) return;
+    if (!Accepted(before)) return ads_->Clear();
     zone_ = now.counts.zone;
     lblZone->setText(ToQ("Days in " + zone_));
     {
@@ -250,7 +256,10 @@ void TfrmStats::DrawChart() {
     for (const std::int64_t ad : ads) {
         const std::string id = ad == 0 ? std::string() : std::to_string(ad);
         const PeriodCountsReply counts = service_.PeriodCounts(id, first_, last_, grouping);
-        if (!Accepted(counts)) return ShowNothing();
+        if (!Accepted(counts)) {
+            ads_->Clear();
+            return ShowNothing();
+        }
         const int row = ads_->RowOf(ad);
         data.lines.push_back({ad == 0 ? std::string("All ads")
                                       : (row < 0 ? "#" + id : ShownCaption(ads_->TitleAt(row))),
@@ -321,25 +330,47 @@ void TfrmStats::SelectAds(const std::vector<std::int64_t>& ids) {
 template <typename Reply>
 bool TfrmStats::Accepted(const Reply& reply) {
     using Outcome = typename Reply::Outcome;
-    switch (reply.outcome) {
-        case Outcome::kRead:
-            return true;
-        case Outcome::kFailed:
-            messages_.ServerFailure(service_.FailureMessage(kLoadFailed));
-            break;
-        case Outcome::kNoStatistics:
-            messages_.Warning(kNoStatistics);
-            break;
-        case Outcome::kNotSummed:
-            messages_.Warning(kNotSummed);
-            break;
-        case Outcome::kMalformed:
-            messages_.Warning("The server's daily statistics cannot be read, so none are shown: " +
-                              reply.error + ".");
-            break;
-    }
-    ads_->Clear();
+    if (reply.outcome == Outcome::kRead) return true;
+    if (reply.outcome == Outcome::kFailed)
+        messages_.ServerFailure(service_.FailureMessage(kLoadFailed));
+    else if (reply.outcome == Outcome::kNoStatistics)
+        messages_.Warning(kNoStatistics);
+    else if (reply.outcome == Outcome::kMalformed)
+        messages_.Warning("The server's daily statistics cannot be read, so none are shown: " +
+                          reply.error + ".");
+    else
+        messages_.Warning(kNotSummed);
     return false;
+}
+
+// Each day's counts of each ad drawn (of every ad when none is selected), as the server keeps
+// them, for a spreadsheet that wants the ads apart.
+void TfrmStats::ExportDaysPerAd() {
+    std::vector<std::int64_t> ads = SelectedAds();
+    if (ads.empty()) ads.push_back(0);
+    std::vector<DayAdCounts> rows;
+    for (const std::int64_t ad : ads) {
+        const DailyCountsReply counts =
+            service_.DailyCounts(ad == 0 ? std::string() : std::to_string(ad), first_, last_);
+        if (!Accepted(counts)) return;
+        rows.insert(rows.end(), counts.rows.begin(), counts.rows.end());
+    }
+    std::sort(rows.begin(), rows.end(), [](const DayAdCounts& a, const DayAdCounts& b) {
+        return std::pair(a.day, a.ad) < std::pair(b.day, b.ad);
+    });
+    TableText table{{"Day", "Ad ID", "Ad", "Impressions", "Clicks", "Click Rate (%)",
+                     "Filtered Impressions", "Filtered Clicks"},
+                    {}};
+    for (const DayAdCounts& row : rows) {
+        const int at = ads_->RowOf(row.ad);
+        const DayTotals& sums = row.totals;
+        table.rows.push_back(
+            {row.day.toString(Qt::ISODate), QString::number(row.ad),
+             at < 0 ? QString() : ToQ(ads_->TitleAt(at)), QString::number(sums.impressions),
+             QString::number(sums.clicks), ClickRateNumber(sums.impressions, sums.clicks),
+             QString::number(sums.filteredImpressions), QString::number(sums.filteredClicks)});
+    }
+    Export("days-per-ad", CsvText(table));
 }
 
 void TfrmStats::Export(const QString& what, const std::string& csv) {

@@ -24,7 +24,8 @@ class QTableWidget;
 // The Statistics window: for a period the owner picks (the last days, a month, or two dates),
 // the totals of the ads drawn, a chart of them per day, week or month, and a table of every ad
 // beside the period before, whose selected rows are the ads drawn (all of them added up when
-// none is selected). The server sums the counts; Export writes the periods or the ads as CSV.
+// none is selected). The server sums the counts; the exports write the periods, the ads, or
+// each ad's days as CSV.
 class TfrmStats : public QDialog {
     Q_OBJECT
   public:
@@ -71,6 +72,7 @@ class TfrmStats : public QDialog {
     void SelectAds(const std::vector<std::int64_t>& ids);
     template <typename Reply>
     bool Accepted(const Reply& reply);
+    void ExportDaysPerAd();
     void Export(const QString& what, const std::string& csv);
 
     AdService& service_;
@@ -99,5 +101,6 @@ class TfrmStats : public QDialog {
     QTableWidget* tblDays = nullptr;
     QPushButton* btnExportDays = nullptr;
     QPushButton* btnExportAds = nullptr;
+    QPushButton* btnExportDaysPerAd = nullptr;
     QPushButton* btnClose = nullptr;
 };

@@ -87,6 +87,8 @@ TEST(DailyCounts, AWellFormedReplyIsAddedUpPerDayWithGapsAsZeros) {
         EXPECT_EQ(counts.series.first, kFirst);
         EXPECT_EQ(Days(counts.series), c.days);
         EXPECT_EQ(counts.series.filtered, c.filtered);
+        // Every row is kept apart too, as sent.
+        EXPECT_EQ(counts.rows.size(), std::size_t(std::count(c.reply.begin(), c.reply.end(), '^')));
     }
 }
 
@@ -174,6 +176,7 @@ TEST(DailyCounts, AnythingElseIsRefusedWithItsReasonAndNothingRead) {
         EXPECT_EQ(counts.outcome, c.outcome);
         EXPECT_EQ(counts.error, c.error);
         EXPECT_TRUE(counts.series.days.empty());
+        EXPECT_TRUE(counts.rows.empty());
     }
     // Rows of another ad than the one asked for are no answer to the question.
     const DailyCountsReply other = ReadDailyCounts("2026-01-01,5,1,1^OK", kFirst, kLast, 4);

@@ -102,7 +102,7 @@ class StatsWindow : public ::testing::Test {
     std::vector<QString> suggestions;
 };
 
-TEST_F(StatsWindow, OpensOnEveryAdsSumsBesideThePeriodBeforeAndTheirDaysAndExportsBoth) {
+TEST_F(StatsWindow, OpensOnEveryAdsSumsBesideThePeriodBeforeAndTheirDaysAndExportsThem) {
     server.PushBody("Europe/Berlin^3,200,10,5,1^7,50,1,0,0^12,4,0,0,0^OK");
     server.PushBody("Europe/Berlin^3,100,20,0,0^9,10,0,0,0^OK");
     server.PushBody("Europe/Berlin^2026-02-01,15,1,2,0^2026-02-27,3,3,0,1^OK");
@@ -148,8 +148,18 @@ TEST_F(StatsWindow, OpensOnEveryAdsSumsBesideThePeriodBeforeAndTheirDaysAndExpor
               "Ad,Impressions,Clicks,Click Rate (%),Impressions Change (%),Clicks Change (%),"
               "Click Rate Change (points)\r\nShoes,200,10,5.00,100.0,-50.0,-15.0\r\n"
               "\"Hats, red\",50,1,2.00,,,\r\n#12,4,0,0.00,,,\r\nGloves,0,0,0,-100.0,,\r\n");
+    // Each ad's days, as the server keeps them, with the ads named.
+    server.PushBody("2026-02-01,3,10,1,2,0^2026-02-01,12,5,0,0,0^2026-02-27,3,3,3,0,1^OK");
+    chosen = folder.Path("days-per-ad.csv");
+    window->findChild<QPushButton*>("btnExportDaysPerAd")->click();
+    EXPECT_EQ(LastAsked(), (Texts{"ad_id=all", "first_day=2026-01-31", "last_day=2026-03-01",
+                                  "with_filtered=1"}));
+    EXPECT_EQ(folder.Read("days-per-ad.csv"),
+              "Day,Ad ID,Ad,Impressions,Clicks,Click Rate (%),Filtered Impressions,Filtered "
+              "Clicks\r\n2026-02-01,3,Shoes,10,1,10.00,2,0\r\n2026-02-01,12,#12,5,0,0.00,0,0\r\n"
+              "2026-02-27,3,Shoes,3,3,100.00,0,1\r\n");
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ASSERT_EQ(suggestions.size(), 2u);
+    ASSERT_EQ(suggestions.size(), 3u);
     EXPECT_EQ(suggestions[0], documents + "/www.example.com-2026-01-31-to-2026-03-01-days.csv");
     EXPECT_EQ(suggestions[1], QString::fromStdString(
                                   folder.Path("www.example.com-2026-01-31-to-2026-03-01-ads.csv")));

@@ -29,11 +29,6 @@ namespace {
 
 constexpr int kProgramTimeoutMs = 180000;
 
-[[noreturn]] void Fail(const QString& why) {
-    std::fprintf(stderr, "ads_bench: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
 // The figures of one list size over the runs; times in milliseconds, memory in MB.
 struct Figures {
     Stats refresh, wait, refilled, programScript;
@@ -54,25 +49,21 @@ double LastScriptMs(const PhpSite& site) {
 // One start of the program to its Refresh painted; adds the figures.
 void RefreshOnce(const QString& program, const QString& home, const PhpSite& site, int ads,
                  Figures& figures) {
-    QProcessEnvironment env;
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("ADS_PROBE_ADS", QString::number(ads));
-    QString error;
-    const std::optional<QStringList> lines =
-        RunProbed(program, QStringLiteral(ADS_PROBE), home, env, kProgramTimeoutMs, error);
-    if (!lines) Fail(error);
+    const QStringList lines =
+        RunProbedOrFail(program, QStringLiteral(ADS_PROBE), home,
+                        OnXcbWith("ADS_PROBE_ADS", QString::number(ads)), kProgramTimeoutMs);
     QStringList refilled, memory;
     double waited = 0;
-    for (const QString& line : *lines) {
+    for (const QString& line : lines) {
         const QStringList words = line.split(' ');
         if (words[0] == "wait" && words.size() == 3)
             waited += words[2].toDouble() - words[1].toDouble();
         if (words[0] == "refilled") refilled = words;
         if (words[0] == "memory") memory = words;
     }
-    if (lines->isEmpty() || refilled.size() != 2 || memory.size() != 6)
-        Fail("the probe's report is incomplete: " + lines->join(" / "));
-    figures.refresh.values.push_back(lines->front().toDouble());
+    if (lines.isEmpty() || refilled.size() != 2 || memory.size() != 6)
+        Fail("the probe's report is incomplete: " + lines.join(" / "));
+    figures.refresh.values.push_back(lines.front().toDouble());
     figures.wait.values.push_back(waited);
     figures.refilled.values.push_back(refilled[1].toDouble());
     figures.peakBefore.values.push_back(memory[1].toDouble() / 1024);

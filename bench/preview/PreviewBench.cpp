@@ -28,11 +28,6 @@ constexpr int kAds = 10;
 constexpr int kProgramTimeoutMs = 120000;
 constexpr double kTargetRatio = 1.2;
 
-[[noreturn]] void Fail(const QString& why) {
-    std::fprintf(stderr, "preview_bench: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
 // What the probe reported over the runs: milliseconds, MB, and the processes started.
 struct Figures {
     Stats ms, shown, selfPeak, selfResident, children, childrenPeak, childrenResident, totalPeak,
@@ -45,18 +40,16 @@ double Mb(const QString& kb) { return kb.toDouble() / 1024; }
 // One start of `program` to its preview's page loaded; adds the figures.
 void PreviewOnce(const QString& program, const QString& home, const QProcessEnvironment& env,
                  Figures& figures) {
-    QString error;
-    const std::optional<QStringList> lines =
-        RunProbed(program, QStringLiteral(PREVIEW_PROBE), home, env, kProgramTimeoutMs, error);
-    if (!lines) Fail(error);
-    const QStringList first = lines->value(0).split(' ');
-    const QStringList shown = lines->value(2).split(' ');
-    const QStringList self = lines->value(3).split(' '), children = lines->value(4).split(' ');
-    if (lines->size() != 5 || first.size() != 2 || !lines->at(1).startsWith("url ") ||
+    const QStringList lines =
+        RunProbedOrFail(program, QStringLiteral(PREVIEW_PROBE), home, env, kProgramTimeoutMs);
+    const QStringList first = lines.value(0).split(' ');
+    const QStringList shown = lines.value(2).split(' ');
+    const QStringList self = lines.value(3).split(' '), children = lines.value(4).split(' ');
+    if (lines.size() != 5 || first.size() != 2 || !lines.at(1).startsWith("url ") ||
         shown.size() != 2 || self.size() != 3 || children.size() != 4)
-        Fail("the probe's report is incomplete: " + lines->join(" / "));
-    if (first[1] != "1") Fail(program + " did not load " + lines->at(1).mid(4));
-    figures.url = lines->at(1).mid(4);
+        Fail("the probe's report is incomplete: " + lines.join(" / "));
+    if (first[1] != "1") Fail(program + " did not load " + lines.at(1).mid(4));
+    figures.url = lines.at(1).mid(4);
     figures.ms.values.push_back(first[0].toDouble());
     figures.shown.values.push_back(shown[1].toDouble());
     figures.selfPeak.values.push_back(Mb(self[1]));

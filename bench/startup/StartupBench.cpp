@@ -21,11 +21,6 @@ struct Figures {
     QStringList libraries;  // of the last run
 };
 
-[[noreturn]] void Fail(const QString& why) {
-    std::fprintf(stderr, "startup_bench: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
 // One fresh process of `program`, with its home in `home`; adds its figures.
 void RunOnce(const QString& program, const QString& home, const QString& platform,
              Figures& figures) {

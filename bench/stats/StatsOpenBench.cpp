@@ -32,11 +32,6 @@ namespace {
 constexpr double kTargetMs = 1000;
 constexpr int kProgramTimeoutMs = 180000;
 
-[[noreturn]] void Fail(const QString& why) {
-    std::fprintf(stderr, "stats_open_bench: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
 // What the probe reported over the runs: the steps in milliseconds from the click.
 struct Window {
     Stats ms, mb, shown, data, built, afterData;
@@ -46,16 +41,12 @@ struct Window {
 
 // One start of the program to its Statistics window's first paint; adds the figures.
 void OpenOnce(const QString& program, const QString& home, int ads, Window& window) {
-    QProcessEnvironment env;
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("STATS_PROBE_ADS", QString::number(ads));
-    QString error;
-    const std::optional<QStringList> lines =
-        RunProbed(program, QStringLiteral(STATS_PROBE), home, env, kProgramTimeoutMs, error);
-    if (!lines) Fail(error);
+    const QStringList lines =
+        RunProbedOrFail(program, QStringLiteral(STATS_PROBE), home,
+                        OnXcbWith("STATS_PROBE_ADS", QString::number(ads)), kProgramTimeoutMs);
     std::map<QString, std::vector<double>> marks;
     std::vector<std::pair<double, double>> waits;
-    for (const QString& line : *lines) {
+    for (const QString& line : lines) {
         const QStringList words = line.split(' ');
         if (words[0] == "wait" && words.size() == 3)
             waits.push_back({words[1].toDouble(), words[2].toDouble()});
@@ -65,12 +56,12 @@ void OpenOnce(const QString& program, const QString& home, int ads, Window& wind
         else if (words.size() == 2)
             marks[words[0]].push_back(words[1].toDouble());
     }
-    if (lines->isEmpty() || lines->front().split(' ').size() != 2 || !marks.contains("shown") ||
+    if (lines.isEmpty() || lines.front().split(' ').size() != 2 || !marks.contains("shown") ||
         !marks.contains("data"))
-        Fail("the probe's report is incomplete: " + lines->join(" / "));
+        Fail("the probe's report is incomplete: " + lines.join(" / "));
     if (waits.size() != 3)
         Fail(QStringLiteral("the window waited for the server %1 times, not 3").arg(waits.size()));
-    const QStringList first = lines->front().split(' ');
+    const QStringList first = lines.front().split(' ');
     window.ms.values.push_back(first[0].toDouble());
     window.mb.values.push_back(first[1].toDouble() / 1024);
     const double shown = marks["shown"].front(), data = marks["data"].front();

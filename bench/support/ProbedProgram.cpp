@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "MonotonicNs.h"
 
@@ -70,4 +72,25 @@ std::optional<QStringList> RunProbed(const QString& program, const QString& prob
         return std::nullopt;
     }
     return lines;
+}
+
+void Fail(const QString& why) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, qPrintable(why));
+    std::exit(1);
+}
+
+QStringList RunProbedOrFail(const QString& program, const QString& probe, const QString& home,
+                            const QProcessEnvironment& extra, int timeoutMs) {
+    QString error;
+    const std::optional<QStringList> lines =
+        RunProbed(program, probe, home, extra, timeoutMs, error);
+    if (!lines) Fail(error);
+    return *lines;
+}
+
+QProcessEnvironment OnXcbWith(const QString& name, const QString& value) {
+    QProcessEnvironment env;
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert(name, value);
+    return env;
 }

@@ -26,3 +26,13 @@ bool WriteSiteSettings(const QString& folder, const std::string& address,
 std::optional<QStringList> RunProbed(const QString& program, const QString& probe,
                                      const QString& home, const QProcessEnvironment& extra,
                                      int timeoutMs, QString& error);
+
+// Ends the benchmark, saying why after its own name.
+[[noreturn]] void Fail(const QString& why);
+
+// RunProbed's report, or the end of the benchmark with RunProbed's error.
+QStringList RunProbedOrFail(const QString& program, const QString& probe, const QString& home,
+                            const QProcessEnvironment& extra, int timeoutMs);
+
+// The program on xcb, as its users see it, with `name` set to `value` for its probe.
+QProcessEnvironment OnXcbWith(const QString& name, const QString& value);

@@ -21,6 +21,18 @@ int Number(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::size_t> SplitFields(std::string_view line, std::span<std::string_view> fields) {
+    std::size_t count = 0;
+    for (bool more = true; more; ++count) {
+        if (count == fields.size()) return std::nullopt;
+        const std::size_t comma = line.find(',');
+        more = comma != std::string_view::npos;
+        fields[count] = line.substr(0, comma);
+        line.remove_prefix(more ? comma + 1 : line.size());
+    }
+    return count;
+}
+
 std::optional<std::int64_t> ReadCount(std::string_view text) {
     if (!IsDigits(text) || text.size() > kMaxDigits) return std::nullopt;
     std::int64_t value = 0;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 
 // The fields that replies of counts are made of, read strictly: a server gone wrong shows as
 // a refused reply rather than as numbers that mean something else.
+
+// Splits `line` at its commas into `fields`: how many it has, or nullopt when it has more
+// than `fields` holds.
+std::optional<std::size_t> SplitFields(std::string_view line, std::span<std::string_view> fields);
 
 // Up to 18 decimal digits, which always fit: no sign, no blank, nothing else.
 std::optional<std::int64_t> ReadCount(std::string_view text);

@@ -22,17 +22,12 @@ struct Row {
 // The row's fields, or the reason it has none.
 std::optional<Row> ReadRow(std::string_view line, std::string& error) {
     std::array<std::string_view, kFilteredFields> fields;
-    std::size_t count = 0;
-    for (bool more = true; more; ++count) {
-        if (count == fields.size()) {
-            error = "it has more than six fields";
-            return std::nullopt;
-        }
-        const std::size_t comma = line.find(',');
-        more = comma != std::string_view::npos;
-        fields[count] = line.substr(0, comma);
-        line.remove_prefix(more ? comma + 1 : line.size());
+    const std::optional<std::size_t> split = SplitFields(line, fields);
+    if (!split) {
+        error = "it has more than six fields";
+        return std::nullopt;
     }
+    const std::size_t count = *split;
     if (count < kPlainFields) {
         error = "it has fewer than four fields";
         return std::nullopt;

@@ -55,19 +55,13 @@ constexpr std::size_t kMaxZoneLength = 64;
 
 std::optional<SummedRow> ReadSummedRow(std::string_view line, std::string& error) {
     std::string_view fields[kSummedFields];
-    std::size_t count = 0;
-    for (bool more = true; more; ++count) {
-        if (count == kSummedFields) {
-            error = "it has more than five fields";
-            return std::nullopt;
-        }
-        const std::size_t comma = line.find(',');
-        more = comma != std::string_view::npos;
-        fields[count] = line.substr(0, comma);
-        line.remove_prefix(more ? comma + 1 : line.size());
+    const std::optional<std::size_t> count = SplitFields(line, fields);
+    if (!count) {
+        error = "it has more than five fields";
+        return std::nullopt;
     }
     SummedRow row{fields[0], {}};
-    if (count != kSummedFields)
+    if (*count != kSummedFields)
         error = "it has fewer than five fields";
     else if (!ReadTotals({fields[1], fields[2], fields[3], fields[4]}, row.totals))
         error = "a count is not a whole number of at most 18 digits";

@@ -6,8 +6,9 @@
 // the time from the click to the list painted again, the wait for the server, and the
 // process's peak memory before and during the Refresh. Beside each start of the program, in
 // the same run, bare libcurl posts the same signed request to the same server into a buffer
-// reserved for the whole reply; and every script logs its own run time, so that the
-// program, the transfer and the server are seen apart.
+// reserved for the whole reply, compressed as the program asks it and uncompressed; and every
+// script logs its own run time, so that the program, the transfer and the server are seen
+// apart. Run by bench/limited-link.sh, it does the same over a link of 50 Mbit/s.
 //
 // Usage: xvfb-run -a -s "-screen 0 1920x1080x24" ads_bench [runs]   (5 by default)
 #include <curl/curl.h>
@@ -32,7 +33,7 @@ constexpr int kProgramTimeoutMs = 180000;
 // The figures of one list size over the runs; times in milliseconds, memory in MB.
 struct Figures {
     Stats refresh, wait, refilled, programScript;
-    Stats curl, firstByte, curlScript;
+    Stats curl, firstByte, curlScript, plain;
     Stats peakBefore, residentBefore, peakDuring, residentAfter;
     bool peakReset = true;
 };
@@ -74,9 +75,13 @@ void RefreshOnce(const QString& program, const QString& home, const PhpSite& sit
     figures.programScript.values.push_back(LastScriptMs(site));
 }
 
-// The list posted by bare libcurl into `reply`, as the program asks it (compressed, signed);
-// adds the figures.
-void FetchOnce(const PhpSite& site, CURL* easy, std::string& reply, Figures& figures) {
+// The list posted by bare libcurl into `reply`, signed, compressed if `easy` asks for it: the
+// time to the whole reply, to its first byte, and the script's own run, in milliseconds.
+struct Fetched {
+    double totalMs, firstByteMs, scriptMs;
+};
+
+Fetched FetchOnce(const PhpSite& site, CURL* easy, std::string& reply) {
     if (!site.PostSignedInto(easy, protocol::kActionsScript, ActionForm(protocol::kActionList),
                              reply) ||
         !reply.ends_with(protocol::kOk))
@@ -84,9 +89,7 @@ void FetchOnce(const PhpSite& site, CURL* easy, std::string& reply, Figures& fig
     curl_off_t total = 0, firstByte = 0;
     curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &total);
     curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &firstByte);
-    figures.curl.values.push_back(double(total) / 1000);
-    figures.firstByte.values.push_back(double(firstByte) / 1000);
-    figures.curlScript.values.push_back(LastScriptMs(site));
+    return {double(total) / 1000, double(firstByte) / 1000, LastScriptMs(site)};
 }
 
 void Row(const char* what, const Stats& stats, const char* unit = "ms") {
@@ -118,11 +121,14 @@ void Print(int ads, int runs, double replyBytes, double wireBytes, const Figures
     Row("bare libcurl: the same signed post, reserved buffer", f.curl);
     Row("  its first byte", f.firstByte);
     Row("  the server's own run of that post (PHP)", f.curlScript);
+    Row("bare libcurl: the same post uncompressed", f.plain);
     std::printf("  ratio program / curl:  ");
     Ratios(f.refresh, f.curl).Print("%.2f");
     std::printf("\n  ratio curl / server:   ");
     Ratios(f.curl, f.curlScript).Print("%.2f");
-    std::printf("\n");
+    std::printf("\n  ratio program / uncompressed curl: ");
+    Ratios(f.refresh, f.plain).Print("%.2f");
+    std::printf(" (target <= 0.33 on the limited link)\n");
     Row("program's peak memory before the click (start-up's load of the list)", f.peakBefore, "MB");
     Row("program's memory in use before the click", f.residentBefore, "MB");
     Row(f.peakReset ? "program's peak memory during the Refresh"
@@ -152,13 +158,15 @@ int main(int argc, char** argv) {
     if (!program) Fail("cannot copy the program");
     if (!WriteSiteSettings(programFolder.path(), site.Address(), site.OwnerKey()))
         Fail("cannot write the program's settings");
-    Easy easy(curl_easy_init());
+    Easy easy(curl_easy_init()), plain(curl_easy_init());
     // The program takes a compressed reply wherever libcurl can decode one.
     curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "");
 
+    const char* link = std::getenv("QUILLSPOT_BENCH_LINK");
     std::printf(
         "The real program's Refresh of its ad list, SQLite, PHP's built-in web server on "
-        "loopback, xcb;\nmedian (fastest to slowest):\n");
+        "%s, xcb;\nmedian (fastest to slowest):\n",
+        link ? link : "loopback");
     int listed = 0;
     for (const int ads : {10000, 100000, 1000000}) {
         if (!site.Fill(ads - listed)) Fail("the site's ads could not be made (see fill.log)");
@@ -166,14 +174,18 @@ int main(int argc, char** argv) {
         // The reply's size, and a buffer reserved for it; a first start warms the caches.
         std::string reply;
         Figures warm, figures;
-        FetchOnce(site, easy.get(), reply, warm);
+        FetchOnce(site, easy.get(), reply);
         reply.reserve(reply.size());
         curl_off_t wire = 0;
         curl_easy_getinfo(easy.get(), CURLINFO_SIZE_DOWNLOAD_T, &wire);
         RefreshOnce(*program, home.path(), site, ads, warm);
         for (int run = 0; run < runs; ++run) {
             RefreshOnce(*program, home.path(), site, ads, figures);
-            FetchOnce(site, easy.get(), reply, figures);
+            const Fetched fetched = FetchOnce(site, easy.get(), reply);
+            figures.curl.values.push_back(fetched.totalMs);
+            figures.firstByte.values.push_back(fetched.firstByteMs);
+            figures.curlScript.values.push_back(fetched.scriptMs);
+            figures.plain.values.push_back(FetchOnce(site, plain.get(), reply).totalMs);
         }
         Print(ads, runs, double(reply.size()), double(wire), figures);
         std::fflush(stdout);

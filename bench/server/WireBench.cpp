@@ -1,6 +1,6 @@
 // The list of a million ads fetched through the real scripts on PHP's built-in web server,
 // plain and gzip-compressed: the bytes on the wire, the server's processor time per request
-// and the time the fetch takes. Run on a link of 50 Mbit/s by wire-bench.sh, which limits
+// and the time the fetch takes. Run on a link of 50 Mbit/s by bench/limited-link.sh, which limits
 // loopback in a network namespace of its own.
 #include <curl/curl.h>
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kAds = 1000000;
+constexpr int kDefaultAds = 1000000;
 
 struct Fetch {
     double wireBytes = 0;
@@ -54,12 +54,13 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int ads = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultAds;
     const char* link = std::getenv("QUILLSPOT_BENCH_LINK");
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QTemporaryDir folder;
     const std::string top = folder.path().toStdString();
     PhpSite site(top + "/sqlite", {"sqlite:" + top + "/sqlite/ads.sqlite"});
-    if (!site.Start() || !site.Fill(kAds)) {
+    if (!site.Start() || !site.Fill(ads)) {
         std::printf("the site could not be started and filled\n");
         return 1;
     }
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     }
     if (replies[0] != replies[1]) std::printf("the compressed list differs from the plain one\n");
     std::printf("list (action 5) of %d ads, SQLite, PHP's built-in web server, %s; median of %d\n",
-                kAds, link ? link : "loopback without a limit", runs);
+                ads, link ? link : "loopback without a limit", runs);
     for (const bool compressed : {false, true})
         std::printf("  %-10s %8.1f MB on the wire, %6.2f s server CPU, %6.2f s fetch\n",
                     compressed ? "compressed" : "plain", Median(bytes[compressed]) / 1e6,

@@ -111,7 +111,8 @@ Stats Per(const Stats& mb, double bytes) {
     return ratios;
 }
 
-void Print(int ads, int runs, double replyBytes, double wireBytes, const Figures& f) {
+void Print(int ads, int runs, double replyBytes, double wireBytes, double emptyMb,
+           const Figures& f) {
     std::printf("%d ads, a reply of %.1f MB (%.1f MB on the wire, gzip), %d runs:\n", ads,
                 replyBytes / 1e6, wireBytes / 1e6, runs);
     Row("program: the click on Refresh to the list painted", f.refresh);
@@ -138,7 +139,13 @@ void Print(int ads, int runs, double replyBytes, double wireBytes, const Figures
     Row("  that peak above the memory in use before", above, "MB");
     std::printf("  that peak above the memory before / the reply's size: ");
     Per(above, replyBytes).Print("%.2f");
-    std::printf("\n");
+    std::printf(
+        "\n  that peak above the program showing an empty list (%.1f MB) / the reply's size: ",
+        emptyMb);
+    Stats aboveEmpty = f.peakDuring;
+    for (double& mb : aboveEmpty.values) mb -= emptyMb;
+    Per(aboveEmpty, replyBytes).Print("%.2f");
+    std::printf(" (target <= 2)\n");
     Row("program's memory in use with the list painted", f.residentAfter, "MB");
 }
 
@@ -167,6 +174,9 @@ int main(int argc, char** argv) {
         "The real program's Refresh of its ad list, SQLite, PHP's built-in web server on "
         "%s, xcb;\nmedian (fastest to slowest):\n",
         link ? link : "loopback");
+    // The program's memory showing an empty list, from which a Refresh's peak is counted too.
+    Figures empty;
+    RefreshOnce(*program, home.path(), site, 0, empty);
     int listed = 0;
     for (const int ads : {10000, 100000, 1000000}) {
         if (!site.Fill(ads - listed)) Fail("the site's ads could not be made (see fill.log)");
@@ -187,7 +197,8 @@ int main(int argc, char** argv) {
             figures.curlScript.values.push_back(fetched.scriptMs);
             figures.plain.values.push_back(FetchOnce(site, plain.get(), reply).totalMs);
         }
-        Print(ads, runs, double(reply.size()), double(wire), figures);
+        Print(ads, runs, double(reply.size()), double(wire), empty.residentBefore.Median(),
+              figures);
         std::fflush(stdout);
     }
     return 0;

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "AdEditing.h"

@@ -17,6 +17,7 @@
 #include "UUtils.h"
 #include "UpdateCheck.h"
 
+class AdListView;
 class ClickableLabel;
 class Messages;
 class MessageBalloon;
@@ -25,7 +26,6 @@ class QPushButton;
 class QTabWidget;
 class HtmlView;
 class QToolButton;
-class QTreeView;
 class Shell;
 
 // The main window: the welcome page or the main page with the toolbar, the banner, the ad
@@ -160,7 +160,7 @@ class TfrmMain : public QWidget {
     ClickableLabel* imgBanner = nullptr;
     ClickableLabel* gifBanner = nullptr;
 
-    QTreeView* lvwItems = nullptr;
+    AdListView* lvwItems = nullptr;
 
     QWidget* pan = nullptr;
     QPushButton* btnSelectAll = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 
 #include "AdList.h"
 #include "AdListButtons.h"

@@ -2,11 +2,12 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
 #include <QTest>
-#include <QTreeView>
 #include <algorithm>
 
 #include "AdList.h"
+#include "AdListView.h"
 #include "Text.h"
 
 namespace {
@@ -45,7 +46,7 @@ class AdListTest : public ::testing::Test {
 
     QLocale savedLocale;
     AdListModel list;
-    QTreeView view;
+    AdListView view;
 };
 
 TEST_F(AdListTest, ViewHasTheNineColumnsAndSingleRowSelection) {
@@ -59,7 +60,16 @@ TEST_F(AdListTest, ViewHasTheNineColumnsAndSingleRowSelection) {
                   columns[static_cast<size_t>(i)].first);
         EXPECT_EQ(view.columnWidth(i), columns[static_cast<size_t>(i)].second);
     }
-    EXPECT_FALSE(view.rootIsDecorated());
+    EXPECT_TRUE(view.verticalHeader()->isHidden());
+    // Each row holds a line of text and a check box, in whatever font the view has.
+    for (const int points : {9, 16}) {
+        QFont font = view.font();
+        font.setPointSize(points);
+        view.setFont(font);
+        const int row = view.verticalHeader()->defaultSectionSize();
+        EXPECT_GE(row, QFontMetrics(font).height()) << points;
+        EXPECT_GE(row, view.style()->pixelMetric(QStyle::PM_IndicatorHeight)) << points;
+    }
     EXPECT_FALSE(view.isSortingEnabled());
     EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
@@ -268,7 +278,7 @@ TEST_F(AdListTest, HeaderClicksSortNumbersAsNumbersThenRestoreTheReplyOrder) {
     view.resize(1200, 300);
     view.show();
     const auto click = [&](int column) {
-        QHeaderView* header = view.header();
+        QHeaderView* header = view.horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, 5));
     };
@@ -291,7 +301,7 @@ TEST_F(AdListTest, HeaderClicksSortNumbersAsNumbersThenRestoreTheReplyOrder) {
     for (const auto& step : steps) {
         click(step.column);
         EXPECT_EQ(shownIds(), step.ids) << step.column;
-        EXPECT_EQ(view.header()->isSortIndicatorShown(), step.indicator) << step.column;
+        EXPECT_EQ(view.horizontalHeader()->isSortIndicatorShown(), step.indicator) << step.column;
     }
     // A refresh keeps the owner's choice, and the check marks follow their rows.
     ASSERT_TRUE(FillAdList(list, reply({ads.rbegin(), ads.rend()})));

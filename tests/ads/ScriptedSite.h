@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTreeView>
+#include <QTableView>
 
 #include "AdList.h"
 #include "AdService.h"
@@ -25,5 +25,5 @@ class ScriptedSite : public ::testing::Test {
     AdService service{client, {server.Url(), protocol::kActionsScript, ""}};
     MessageRecorder messages;
     AdListModel list;
-    QTreeView view;
+    QTableView view;
 };

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTreeView>
 
 #include "AdListModel.h"
 #include "FMain.h"
@@ -39,7 +39,7 @@ class MainWindowAds : public ::testing::Test {
         return w;
     }
     static AdListModel* List(TfrmMain& w) {
-        return qobject_cast<AdListModel*>(w.findChild<QTreeView*>("lvwItems")->model());
+        return qobject_cast<AdListModel*>(w.findChild<QTableView*>("lvwItems")->model());
     }
     static void Click(TfrmMain& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }
     static std::string ActionOf(const ScriptedHttpServer::Request& r) {

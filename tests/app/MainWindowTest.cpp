@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <map>
 #include <stdexcept>
 
@@ -279,7 +279,7 @@ TEST_F(MainWindow, HasTheDesignedControls) {
         EXPECT_EQ(Find<QToolButton>(w.get(), name)->toolTip(), hint);
     EXPECT_EQ(Find<QToolButton>(w.get(), "btnNews")->geometry(), QRect(782, 1, 41, 34));
 
-    auto* list = Find<QTreeView>(w.get(), "lvwItems");
+    auto* list = Find<QTableView>(w.get(), "lvwItems");
     const QStringList columns = {"Ad Title",    "Subtitle",    "URL",    "Content", "Picture",
                                  "Rate Clicks", "Impressions", "Clicks", "Status"};
     const int widths[] = {150, 150, 150, 150, 100, 80, 110, 70, 90};

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 #include <cstdlib>
 #include <functional>
 
@@ -38,7 +38,7 @@ void PageText(QWidget& preview, const std::function<void(const QString&)>& shown
 // Opens the preview of the highlighted row and, every `intervalMs`, lets `look` see it; the
 // preview is closed once `look` says it has seen enough. A preview still open at the deadline
 // fails the test and is closed: false then.
-bool Preview(const QTreeView& view, const SiteSettings& settings, int intervalMs,
+bool Preview(const QTableView& view, const SiteSettings& settings, int intervalMs,
              const std::function<bool(QWidget& preview)>& look) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -62,7 +62,7 @@ TEST(Preview, LoadsTheHighlightedAdsPageFromTheSite) {
     SiteSettings settings;
     settings.webserver = server.Url();
     AdListModel list;
-    QTreeView view;
+    QTableView view;
     SetUpAdListView(view, list);
     FillAdList(list, "\"12\",\"T\",\"S\",\"U\",\"X\",\"P\",\"0\",\"0\",\"1\"^OK");
     MessageRecorder messages;
@@ -96,7 +96,7 @@ TEST(Preview, LoadsTheHighlightedAdsPageFromTheSite) {
 // A site URL the browser must not open shows why instead of a blank page, and loads nothing.
 TEST(Preview, ARefusedAddressShowsWhy) {
     AdListModel list;
-    QTreeView view;
+    QTableView view;
     SetUpAdListView(view, list);
     FillAdList(list, "\"3\",\"T\",\"S\",\"U\",\"X\",\"P\",\"0\",\"0\",\"1\"^OK");
     view.setCurrentIndex(list.index(0, 0));
@@ -123,7 +123,7 @@ TEST(Preview, OpensTheHttpsSitesTheProgramTrusts) {
     const TestCertificates certificates;
     ScriptedHttpServer backend;
     AdListModel list;
-    QTreeView view;
+    QTableView view;
     SetUpAdListView(view, list);
     FillAdList(list, "\"5\",\"T\",\"S\",\"U\",\"X\",\"P\",\"0\",\"0\",\"1\"^OK");
     view.setCurrentIndex(list.index(0, 0));
@@ -186,7 +186,7 @@ TEST(Preview, ShowsTheAdAsTheSiteRendersIt) {
                              "Two for one", "cup.svg", "0", "0", "1"}),
               AdService::kDone);
     AdListModel list;
-    QTreeView view;
+    QTableView view;
     SetUpAdListView(view, list);
     ASSERT_TRUE(service.LoadAdList(list));
     view.setCurrentIndex(list.index(0, 0));

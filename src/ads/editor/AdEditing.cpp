@@ -20,7 +20,7 @@ void AddPictureAd(AdListModel& list, AdService& service, HttpClient& client, Mes
     ShowEditor(dialog, list, service);
 }
 
-void EditPictureAd(const QTreeView& lvwItems, AdListModel& list, AdService& service,
+void EditPictureAd(const QAbstractItemView& lvwItems, AdListModel& list, AdService& service,
                    HttpClient& client, Messages& messages, PictureChooser& chooser,
                    QWidget* parent) {
     std::string id;

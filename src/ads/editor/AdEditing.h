@@ -5,7 +5,7 @@ class AdService;
 class HttpClient;
 class Messages;
 class PictureChooser;
-class QTreeView;
+class QAbstractItemView;
 class QWidget;
 
 // Add Ad: the editor in add mode; after an Ok close the list is reloaded.
@@ -15,6 +15,6 @@ void AddPictureAd(AdListModel& list, AdService& service, HttpClient& client, Mes
 // Edit Ad: the highlighted row's ad fetched fresh from the server and opened in the editor;
 // the server's copy of its picture is fetched once for the editor to show; after an Ok close
 // the list is reloaded.
-void EditPictureAd(const QTreeView& lvwItems, AdListModel& list, AdService& service,
+void EditPictureAd(const QAbstractItemView& lvwItems, AdListModel& list, AdService& service,
                    HttpClient& client, Messages& messages, PictureChooser& chooser,
                    QWidget* parent);

@@ -1,27 +1,23 @@
 #include "AdList.h"
 
 #include <QHeaderView>
-#include <QTreeView>
+#include <QTableView>
 #include <array>
 
 #include "GridLineDelegate.h"
 
-void SetUpAdListView(QTreeView& lvwItems, AdListModel& model) {
+void SetUpAdListView(QTableView& lvwItems, AdListModel& model) {
     static constexpr std::array<int, kAdListColumns> kWidths = {150, 150, 150, 150, 100,
                                                                 80,  110, 70,  90};
     lvwItems.setModel(&model);
     for (int column = 0; column < kAdListColumns; ++column)
         lvwItems.setColumnWidth(column, kWidths[static_cast<std::size_t>(column)]);
-    lvwItems.setRootIsDecorated(false);
-    lvwItems.setItemsExpandable(false);
-    lvwItems.setUniformRowHeights(true);
     lvwItems.setSortingEnabled(false);
     lvwItems.setSelectionMode(QAbstractItemView::SingleSelection);
     lvwItems.setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwItems.setAllColumnsShowFocus(true);
     lvwItems.setItemDelegate(new GridLineDelegate(&lvwItems));
 
-    QHeaderView* header = lvwItems.header();
+    QHeaderView* header = lvwItems.horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     QObject::connect(header, &QHeaderView::sectionClicked, &model, [header, &model](int column) {
@@ -41,7 +37,7 @@ bool FillAdList(AdListModel& lvwItems, std::string_view reply) {
     return lvwItems.Fill(writer.Finish());
 }
 
-bool HighlightedAdId(const QTreeView& lvwItems, std::string& id) {
+bool HighlightedAdId(const QAbstractItemView& lvwItems, std::string& id) {
     const auto* model = qobject_cast<const AdListModel*>(lvwItems.model());
     if (!model || !lvwItems.selectionModel()) return false;
     const QModelIndexList rows = lvwItems.selectionModel()->selectedRows();

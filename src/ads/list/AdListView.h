@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QTreeView>
+#include <QTableView>
 
-// The view of the ad list. Check marks change neither a row's height nor anything but what the
-// view paints, and the rows open no editors in place. So a change of many rows' check marks
-// alone (Select All, Clear Selection) only repaints what shows, where the tree view would
-// first walk every row of the change for its height and place, which a million rows make a
-// user wait for. With an assistive technology listening, it still hears of each change.
-class AdListView : public QTreeView {
+// The view of the ad list: a table shown as a report list, rows of one line with no row
+// header, each row as high as its text or its check box needs in the view's font. A table
+// view keeps nothing per row but a row's height, where a tree view keeps a 40-byte item for
+// every row: with a million ads that is the difference between 8 and 40 megabytes, held all
+// the time and twice over while a Refresh reads the new list beside the old rows.
+class AdListView : public QTableView {
   public:
-    using QTreeView::QTreeView;
+    explicit AdListView(QWidget* parent = nullptr);
 
   protected:
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void FitRowHeight();
 };

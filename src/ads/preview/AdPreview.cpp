@@ -24,7 +24,7 @@ ShowPreview LoadPreview() {
 
 }  // namespace
 
-void PreviewAd(const QTreeView& lvwItems, const std::string& webserver, Messages& messages,
+void PreviewAd(const QAbstractItemView& lvwItems, const std::string& webserver, Messages& messages,
                QWidget* parent) {
     std::string id;
     if (!HighlightedAdId(lvwItems, id)) {

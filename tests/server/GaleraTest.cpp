@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kNodes = 3;
 constexpr int kVisitorsPerNode = 8;
-const char* const kHot = "1";
 
 // Counts per ad id: views, clicks.
 using Counts = std::map<std::string, std::pair<long long, long long>>;
@@ -91,6 +90,10 @@ class Galera : public ::testing::Test {
                                {"ad_clicks", "0"},
                                {"end", ""}}),
                       "OK");
+        // A cluster spreads the ids it gives out over its nodes: the first one is the hot ad.
+        for (const auto& [id, count] : Shown(1).first) ids_.push_back(id);
+        ASSERT_EQ(ids_.size(), 4u);
+        hot_ = ids_[0];
     }
 
     // What the mariadb client printed for `sql` on `node`, in the database "qlsp" once made.
@@ -112,7 +115,8 @@ class Galera : public ::testing::Test {
     std::vector<std::unique_ptr<QProcess>> StartVisitors(int rounds) const {
         std::vector<std::unique_ptr<QProcess>> visitors;
         for (int node = 0; node < kNodes; ++node) {
-            QStringList arguments = {QUILLSPOT_GALERA_VISITOR, QString::number(rounds), kHot};
+            QStringList arguments = {QUILLSPOT_GALERA_VISITOR, QString::number(rounds),
+                                     QString::fromStdString(hot_)};
             for (int i = 0; i < kNodes; ++i)
                 arguments << QString::fromStdString(sites_[(node + i) % kNodes]->Url());
             for (int i = 0; i < kVisitorsPerNode; ++i) {
@@ -181,7 +185,8 @@ class Galera : public ::testing::Test {
         for (int node = 1; node <= nodes; ++node) {
             SCOPED_TRACE("node " + std::to_string(node));
             const auto [listed, summed] = Shown(node);
-            Counts all = {{"1", {}}, {"2", {}}, {"3", {}}, {"4", {}}};
+            Counts all;
+            for (const std::string& id : ids_) all[id] = {};
             for (const auto& [id, count] : counts) all[id] = count;
             EXPECT_EQ(listed, all);
             EXPECT_EQ(summed, withCounts);
@@ -192,6 +197,8 @@ class Galera : public ::testing::Test {
     static int firstPort_;
     static bool started_;
     std::vector<std::unique_ptr<AdSite>> sites_;
+    std::vector<std::string> ids_;
+    std::string hot_;
 };
 
 std::unique_ptr<QTemporaryDir> Galera::cluster_;
@@ -212,7 +219,7 @@ TEST_F(Galera, EveryNodeCountsEveryViewAndClickOnceWithOneAdTakingMost) {
     long long views = 0;
     for (const auto& [id, count] : counts) views += count.first;
     EXPECT_EQ(views, kNodes * kVisitorsPerNode * 20);
-    EXPECT_EQ(counts.at(kHot).second, views);
+    EXPECT_EQ(counts.at(hot_).second, views);
     ExpectEveryNodeShows(counts);
 }
 
@@ -220,9 +227,9 @@ TEST_F(Galera, EveryNodeCountsEveryViewAndClickOnceWithOneAdTakingMost) {
 // before it stopped is there, on every node, once it is back.
 TEST_F(Galera, AStoppedNodeIsLeftAndCatchesUpWhenBack) {
     auto visitors = StartVisitors(40);
-    for (int wait = 0; wait < 100 && Shown(3).first.at(kHot).first == 0; ++wait)
+    for (int wait = 0; wait < 100 && Shown(3).first.at(hot_).first == 0; ++wait)
         QThread::msleep(100);
-    const long long countedBefore = Shown(3).first.at(kHot).first;
+    const long long countedBefore = Shown(3).first.at(hot_).first;
     ASSERT_GT(countedBefore, 0);
     ASSERT_TRUE(Run(LOCAL_GALERA, {"stop-node", cluster_->path(), "3"}));
     int moved, unsure, failed;
@@ -237,7 +244,7 @@ TEST_F(Galera, AStoppedNodeIsLeftAndCatchesUpWhenBack) {
         EXPECT_LE(count.first + count.second, shown.at(id).first + shown.at(id).second + unsure);
         EXPECT_LE(shown.at(id).first + shown.at(id).second, count.first + count.second + unsure);
     }
-    EXPECT_GE(Shown(3).first.at(kHot).first, countedBefore);
+    EXPECT_GE(Shown(3).first.at(hot_).first, countedBefore);
     ExpectEveryNodeShows(shown);
 }
 

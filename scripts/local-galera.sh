@@ -56,12 +56,15 @@ run_node() {
     --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$(port_of "$node" 1);ist.recv_addr=127.0.0.1:$(port_of "$node" 2);gcache.size=128M" \
     --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(port_of "$node" 3)" \
     ${begin:+--wsrep-new-cluster} </dev/null >>"$folder/server.log" 2>&1 &
+  echo $! >"$folder/started.pid"
 }
 
 # Waits until node N has joined the cluster and is in step with it.
 wait_synced() {
   local node=$1
   for _ in $(seq 1 1200); do
+    # A node that ended while joining will not join.
+    kill -0 "$(cat "$dir/node$node/started.pid")" 2>/dev/null || break
     if [ "$(client "$node" mariadb -N -e "SHOW STATUS LIKE 'wsrep_local_state_comment'" \
       2>/dev/null | cut -f2)" = Synced ]; then
       return 0

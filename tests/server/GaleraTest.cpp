@@ -27,7 +27,7 @@ constexpr int kVisitorsPerNode = 8;
 // Counts per ad id: views, clicks.
 using Counts = std::map<std::string, std::pair<long long, long long>>;
 
-bool Run(const QString& program, const QStringList& arguments) {
+bool RunScript(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(program, arguments);
@@ -58,10 +58,11 @@ class Galera : public ::testing::Test {
     static void SetUpTestSuite() {
         cluster_ = std::make_unique<QTemporaryDir>();
         firstPort_ = UnusedPorts(4 * kNodes);
-        started_ = Run(LOCAL_GALERA, {"start", cluster_->path(), QString::number(firstPort_)});
+        started_ =
+            RunScript(LOCAL_GALERA, {"start", cluster_->path(), QString::number(firstPort_)});
     }
     static void TearDownTestSuite() {
-        Run(LOCAL_GALERA, {"stop", cluster_->path()});
+        RunScript(LOCAL_GALERA, {"stop", cluster_->path()});
         cluster_.reset();
     }
 
@@ -205,11 +206,6 @@ std::unique_ptr<QTemporaryDir> Galera::cluster_;
 int Galera::firstPort_ = 0;
 bool Galera::started_ = false;
 
-void PrintTo(const Counts& counts, std::ostream* out) {
-    for (const auto& [id, count] : counts)
-        *out << id << ":" << count.first << "/" << count.second << " ";
-}
-
 TEST_F(Galera, EveryNodeCountsEveryViewAndClickOnceWithOneAdTakingMost) {
     auto visitors = StartVisitors(20);
     int moved, unsure, failed;
@@ -231,12 +227,12 @@ TEST_F(Galera, AStoppedNodeIsLeftAndCatchesUpWhenBack) {
         QThread::msleep(100);
     const long long countedBefore = Shown(3).first.at(hot_).first;
     ASSERT_GT(countedBefore, 0);
-    ASSERT_TRUE(Run(LOCAL_GALERA, {"stop-node", cluster_->path(), "3"}));
+    ASSERT_TRUE(RunScript(LOCAL_GALERA, {"stop-node", cluster_->path(), "3"}));
     int moved, unsure, failed;
     const Counts counts = Tally(visitors, moved, unsure, failed);
     EXPECT_EQ(failed, 0);
     EXPECT_GT(moved, 0);
-    ASSERT_TRUE(Run(LOCAL_GALERA, {"start-node", cluster_->path(), "3"}));
+    ASSERT_TRUE(RunScript(LOCAL_GALERA, {"start-node", cluster_->path(), "3"}));
     const Counts shown = Shown(1).first;
     // A request cut off by the stop may have counted before it failed and was sent again.
     for (const auto& [id, count] : counts) {

@@ -400,7 +400,9 @@ TEST_P(Server, EveryReadShowsTheCountsBeforeAndAfterTheyAreFolded) {
         {Summed("all", first, last, "month"), "2026-01-01,17,4,3,1^OK"},
     };
     for (const int folds : {0, 1, 2}) {
-        if (folds > 0) ASSERT_EQ(OnDatabase("qlsp_fold($db, PHP_INT_MAX);"), "");
+        if (folds > 0) {
+            ASSERT_EQ(OnDatabase("qlsp_fold($db, PHP_INT_MAX);"), "");
+        }
         for (const auto& read : reads) {
             SCOPED_TRACE(std::to_string(folds) + " folds, " + read.fields[0].second + " " +
                          read.fields[1].second);

@@ -28,6 +28,8 @@ tests=(
   python3 python3-xlib
   # The end-to-end tests run the server scripts on MariaDB too, and the page snippets.
   php-curl php-mysql mariadb-server
+  # ... and on a three-node Galera cluster of it (rsync carries a node's catching up).
+  galera-4 rsync
   # ... and on the web servers owners have: Apache with PHP as its module, nginx with PHP-FPM.
   apache2 libapache2-mod-php nginx php-fpm
   # The https tests make their certificate authority with the openssl command.

@@ -121,7 +121,7 @@ function qlsp_delete(PDO $db, array $form): string
     $pictures->closeCursor();
     // An ad's days go with it, or a later ad could never be told from it.
     $db->beginTransaction();
-    foreach (['qlsp_ads', 'qlsp_daily'] as $table) {
+    foreach (['qlsp_ads', 'qlsp_daily', 'qlsp_counts'] as $table) {
         $db->prepare("DELETE FROM $table$where")->execute($list);
     }
     $db->commit();
@@ -203,17 +203,37 @@ function qlsp_streamed(iterable $lines): string
     return '';
 }
 
+// The ads' totals with what their buckets hold yet, id => [id, impressions, clicks].
+function qlsp_unfolded_totals(PDO $db): array
+{
+    return array_column(qlsp_unfolded($db, 'ad_id', ['impressions', 'clicks']), null, 0);
+}
+
+// An ad's record as selected with qlsp_select_fields, its totals with what is unfolded yet.
+function qlsp_with_unfolded_totals(array $record, array $unfolded): array
+{
+    $totals = [array_search('ad_impressions', QLSP_AD_FIELDS, true) => 1,
+        array_search('ad_clicks', QLSP_AD_FIELDS, true) => 2];
+    foreach ($totals as $total => $bucket) {
+        $record[$total] = (int)$record[$total] + (int)($unfolded[(int)$record[0]][$bucket] ?? 0);
+    }
+    return $record;
+}
+
 // A site may hold a million ads, a reply of hundreds of megabytes: the records go out as the
 // database hands them over.
 function qlsp_list(PDO $db, array $form): string
 {
-    qlsp_unbuffered($db);
-    $rows = $db->query(qlsp_select_fields() . ' ORDER BY ad_id', PDO::FETCH_NUM);
-    return qlsp_streamed((function () use ($rows): Generator {
-        foreach ($rows as $row) {
-            yield qlsp_record($row) . '^';
-        }
-    })());
+    return qlsp_snapshot_read($db, function () use ($db): string {
+        $unfolded = qlsp_unfolded_totals($db);
+        qlsp_unbuffered($db);
+        $rows = $db->query(qlsp_select_fields() . ' ORDER BY ad_id', PDO::FETCH_NUM);
+        return qlsp_streamed((function () use ($rows, $unfolded): Generator {
+            foreach ($rows as $row) {
+                yield qlsp_record(qlsp_with_unfolded_totals($row, $unfolded)) . '^';
+            }
+        })());
+    });
 }
 
 function qlsp_fetch(PDO $db, array $form): string
@@ -222,10 +242,15 @@ function qlsp_fetch(PDO $db, array $form): string
     if ($id === null) {
         return QLSP_OK;
     }
-    $query = $db->prepare(qlsp_select_fields() . ' WHERE ad_id = ?');
-    $query->execute([$id]);
-    $row = $query->fetch(PDO::FETCH_NUM);
-    return $row === false ? QLSP_OK : qlsp_record($row) . '^' . QLSP_OK;
+    return qlsp_snapshot_read($db, function () use ($db, $id): string {
+        $unfolded = qlsp_unfolded_totals($db);
+        $query = $db->prepare(qlsp_select_fields() . ' WHERE ad_id = ?');
+        $query->execute([$id]);
+        $row = $query->fetch(PDO::FETCH_NUM);
+        $query->closeCursor();
+        return $row === false ? QLSP_OK
+            : qlsp_record(qlsp_with_unfolded_totals($row, $unfolded)) . '^' . QLSP_OK;
+    });
 }
 
 qlsp_run(function (): void {

@@ -8,6 +8,7 @@
 declare(strict_types=1);
 
 require_once __DIR__ . '/qlspprotocol.php';
+require_once __DIR__ . '/qlspcounts.php';
 
 // A warning would otherwise print into the reply; as an exception it ends in a refusal.
 // restore_error_handler() gives back the handler that was before.
@@ -295,6 +296,18 @@ function qlsp_migrations(PDO $db): array
         6 => ['CREATE TABLE qlsp_click_tokens (token CHAR(16) NOT NULL PRIMARY KEY, '
             . 'seen BIGINT NOT NULL)',
             'CREATE INDEX qlsp_click_tokens_seen ON qlsp_click_tokens (seen)'],
+        // Visits count into buckets of their own writer, folded into the totals and the days
+        // now and then (see qlspcounts.php); the totals and the days kept so far stay where
+        // they are, and the folds add to them. The next fold is due at once. Each statement
+        // may run again after a first request that made it and died before the step ended.
+        7 => ['CREATE TABLE IF NOT EXISTS qlsp_counts (slot BIGINT NOT NULL, ad_id BIGINT NOT NULL, '
+            . 'day CHAR(10) NOT NULL, writer CHAR(16) NOT NULL, '
+            . 'impressions BIGINT NOT NULL DEFAULT 0, clicks BIGINT NOT NULL DEFAULT 0, '
+            . 'filtered_impressions BIGINT NOT NULL DEFAULT 0, '
+            . 'filtered_clicks BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (slot, ad_id, day, writer))',
+            'CREATE TABLE IF NOT EXISTS qlsp_fold (id SMALLINT NOT NULL PRIMARY KEY, '
+            . 'due BIGINT NOT NULL)',
+            ($sqlite ? 'INSERT OR IGNORE' : 'INSERT IGNORE') . ' INTO qlsp_fold (id, due) VALUES (1, 0)'],
     ];
 }
 
@@ -325,18 +338,6 @@ function qlsp_migrate(PDO $db, ?int $upTo = null): void
     }
 }
 
-// Counts a visitor's impression or click (`$column` names which): a person's into the ad's
-// totals and its day's, in one transaction, anyone else's (see qlsp_visitor_is_person) into
-// the day's filtered count alone. Each count is a single statement, so visitors arriving
-// together each add their own, and the totals never disagree with the days. Only an active ad
-// is counted, checked in the same statement that counts, so an ad the owner disables or
-// deletes meanwhile gains nothing, not even a day of its own; false when nothing was counted.
-// `$day` is the day it counts into, YYYY-MM-DD (see qlsp_today).
-function qlsp_count_visit(PDO $db, int $id, string $column, bool $person, string $day): bool
-{
-    return qlsp_with_retries(fn(): bool => qlsp_count_visit_once($db, $id, $column, $person, $day));
-}
-
 // Runs `$transaction` again when the database gave it up to break a deadlock with another
 // visitor's (InnoDB does, with SQLSTATE 40001), a few times at most, so that no visit is lost
 // to a crowd. SQLite takes its lock first and never gives up a transaction so.
@@ -351,38 +352,6 @@ function qlsp_with_retries(callable $transaction): mixed
             }
             usleep(random_int(1000, 10000) * $attempt);
         }
-    }
-}
-
-function qlsp_count_visit_once(PDO $db, int $id, string $column, bool $person, string $day): bool
-{
-    $sqlite = qlsp_is_sqlite($db);
-    $daily = $person ? $column : "filtered_$column";
-    $add = $sqlite ? "ON CONFLICT (day, ad_id) DO UPDATE SET $daily = $daily + 1"
-        : "ON DUPLICATE KEY UPDATE $daily = $daily + 1";
-    // SQLite takes the write lock at once, so a second visitor waits for it instead of failing.
-    $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
-    try {
-        if ($person) {
-            $count = $db->prepare("UPDATE qlsp_ads SET ad_$column = ad_$column + 1 "
-                . 'WHERE ad_id = ? AND ad_enable = 1');
-            $count->execute([$id]);
-            $counted = $count->rowCount() === 1;
-            if ($counted) {
-                $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $daily) VALUES (?, ?, 1) $add")
-                    ->execute([$day, $id]);
-            }
-        } else {
-            $count = $db->prepare("INSERT INTO qlsp_daily (day, ad_id, $daily) SELECT ?, ad_id, 1 "
-                . "FROM qlsp_ads WHERE ad_id = ? AND ad_enable = 1 $add");
-            $count->execute([$day, $id]);
-            $counted = $count->rowCount() > 0;
-        }
-        $sqlite ? $db->exec('COMMIT') : $db->commit();
-        return $counted;
-    } catch (Throwable $error) {
-        $sqlite ? $db->exec('ROLLBACK') : $db->rollBack();
-        throw $error;
     }
 }
 

@@ -45,26 +45,23 @@ function qlsp_daily_counts(PDO $db, array $form, string $zone): string
         return qlsp_summed_counts($db, $range, $group, $zone);
     }
     // Clients older than the filtering read four values a line, and do not ask for more.
-    $columns = 'day, ad_id, impressions, clicks';
-    if (($form[QLSP_FIELD_WITH_FILTERED] ?? '') === '1') {
-        $columns .= ', filtered_impressions, filtered_clicks';
-    }
-    $rows = qlsp_range_query($db, "SELECT $columns", $range, 'ORDER BY day, ad_id');
-    return qlsp_streamed(qlsp_lines($rows));
+    $columns = array_slice(QLSP_COUNT_COLUMNS, 0,
+        ($form[QLSP_FIELD_WITH_FILTERED] ?? '') === '1' ? 4 : 2);
+    return qlsp_snapshot_read($db, function () use ($db, $range, $columns): string {
+        $unfolded = qlsp_unfolded($db, 'day, ad_id', $columns, $range);
+        $rows = qlsp_range_query($db, 'SELECT day, ad_id, ' . implode(', ', $columns), $range,
+            'ORDER BY day, ad_id');
+        return qlsp_streamed(qlsp_lines(qlsp_with_unfolded($rows, $unfolded, 2)));
+    });
 }
 
 // The rows of `$select` over qlsp_daily in the range's days, of its ad alone when it names
 // one, followed by `$order`; as the database hands them over, never all held at once.
 function qlsp_range_query(PDO $db, string $select, array $range, string $order): PDOStatement
 {
-    $values = [$range['first'], $range['last']];
-    $sql = "$select FROM qlsp_daily WHERE day BETWEEN ? AND ?";
-    if ($range['id'] !== null) {
-        $sql .= ' AND ad_id = ?';
-        $values[] = $range['id'];
-    }
+    [$where, $values] = qlsp_range_where($range);
     qlsp_unbuffered($db);
-    $query = $db->prepare("$sql $order");
+    $query = $db->prepare("$select FROM qlsp_daily WHERE $where $order");
     $query->execute($values);
     $query->setFetchMode(PDO::FETCH_NUM);
     return $query;
@@ -86,17 +83,20 @@ function qlsp_lines(iterable $rows): Generator
 // range's first day starts there.
 function qlsp_summed_counts(PDO $db, array $range, string $group, string $zone): string
 {
-    $sums = 'SUM(impressions), SUM(clicks), SUM(filtered_impressions), SUM(filtered_clicks)';
-    if ($group === QLSP_GROUP_AD) {
-        $rows = qlsp_range_query($db, "SELECT ad_id, $sums", $range, 'GROUP BY ad_id ORDER BY ad_id');
-    } else {
-        $days = qlsp_range_query($db, "SELECT day, $sums", $range, 'GROUP BY day ORDER BY day');
-        $rows = qlsp_period_sums($days, $range['first'], $group);
-    }
-    return qlsp_streamed((function () use ($zone, $rows): Generator {
-        yield "$zone^";
-        yield from qlsp_lines($rows);
-    })());
+    $key = $group === QLSP_GROUP_AD ? 'ad_id' : 'day';
+    $sums = 'SUM(' . implode('), SUM(', QLSP_COUNT_COLUMNS) . ')';
+    return qlsp_snapshot_read($db, function () use ($db, $range, $group, $zone, $key, $sums): string {
+        $unfolded = qlsp_unfolded($db, $key, QLSP_COUNT_COLUMNS, $range);
+        $rows = qlsp_with_unfolded(qlsp_range_query($db, "SELECT $key, $sums", $range,
+            "GROUP BY $key ORDER BY $key"), $unfolded, 1);
+        if ($group !== QLSP_GROUP_AD) {
+            $rows = qlsp_period_sums($rows, $range['first'], $group);
+        }
+        return qlsp_streamed((function () use ($zone, $rows): Generator {
+            yield "$zone^";
+            yield from qlsp_lines($rows);
+        })());
+    });
 }
 
 // The first day of the period that holds `$day`, both YYYY-MM-DD, when periods start on

@@ -14,3 +14,20 @@ if ($sqlite) {
     $db = new PDO("mysql:host=$host;port=$port;dbname=$database;charset=binary", $username,
         $password, $options);
 }
+
+// Runs `$count` again when the database gave it up to break a deadlock, or a cluster node
+// to let another node's write through (SQLSTATE 40001), five times at most, as the scripts do.
+function retried(callable $count): void
+{
+    for ($attempt = 1;; ++$attempt) {
+        try {
+            $count();
+            return;
+        } catch (PDOException $error) {
+            if ($error->getCode() !== '40001' || $attempt === 5) {
+                throw $error;
+            }
+            usleep(random_int(1000, 10000) * $attempt);
+        }
+    }
+}

@@ -357,11 +357,62 @@ TEST_P(Server, ConcurrentVisitorsCountExactlyIntoTheDay) {
                     QString::fromStdString(site.Url("/qlspclick.php"))});
     }
     for (auto& visitor : visitors) EXPECT_TRUE(visitor->waitForFinished(60000));
-    EXPECT_EQ(OnDatabase("foreach ($db->query('SELECT ad_impressions, ad_clicks FROM qlsp_ads') "
+    EXPECT_EQ(OnDatabase("qlsp_fold($db, PHP_INT_MAX); foreach ($db->query('SELECT ad_impressions, "
+                         "ad_clicks FROM qlsp_ads') "
                          "as $r) echo implode(',', $r), ';';"
                          "foreach ($db->query('SELECT impressions, clicks, filtered_impressions, "
                          "filtered_clicks FROM qlsp_daily') as $r) echo implode(',', $r), ';';"),
               "200,24;200,24,40,64;");
+}
+
+// Counts still in their writers' buckets show in every read at once, as they will once folded,
+// which they are once however often folds run: the list, one ad, the days, their sums. A
+// bucket of an ad that is gone shows nowhere.
+TEST_P(Server, EveryReadShowsTheCountsBeforeAndAfterTheyAreFolded) {
+    for (const char* title : {"One", "Two"}) ASSERT_EQ(Post(AdFields(title)).body, "OK");
+    ASSERT_EQ(
+        OnDatabase("$db->exec(\"INSERT INTO qlsp_daily VALUES ('2026-01-01', 1, 5, 1, 2, 0)\");"
+                   "$db->exec('UPDATE qlsp_ads SET ad_impressions = 5, ad_clicks = 1 "
+                   "WHERE ad_id = 1');"
+                   "$db->exec(\"INSERT INTO qlsp_counts VALUES "
+                   "(10, 1, '2026-01-01', 'a', 3, 1, 0, 1), (11, 1, '2026-01-01', 'b', 2, 0, "
+                   "0, 0), (11, 2, '2026-01-02', 'a', 7, 2, 1, 0), (11, 3, '2026-01-02', "
+                   "'a', 9, 9, 9, 9)\");"),
+        "");
+    const std::string first = "2026-01-01", last = "2026-01-02";
+    const struct {
+        FormFields fields;
+        std::string body;  // after the zone's line, for the sums
+    } reads[] = {
+        {kList,
+         Quoted({"1", "One", "Sub", "http://example.com/", "About", "One.svg", "10", "2", "1"}) +
+             "^" +
+             Quoted({"2", "Two", "Sub", "http://example.com/", "About", "Two.svg", "7", "2", "1"}) +
+             "^OK"},
+        {{{"action", "9"}, {"ad_id", "2"}, {"end", ""}},
+         Quoted({"2", "Two", "Sub", "http://example.com/", "About", "Two.svg", "7", "2", "1"}) +
+             "^OK"},
+        {Daily("all", first, last, "1"), "2026-01-01,1,10,2,2,1^2026-01-02,2,7,2,1,0^OK"},
+        {Daily("1", first, last), "2026-01-01,1,10,2^OK"},
+        {Daily("all", last, last), "2026-01-02,2,7,2^OK"},
+        {Summed("all", first, last, "ad"), "1,10,2,2,1^2,7,2,1,0^OK"},
+        {Summed("2", first, last, "day"), "2026-01-02,7,2,1,0^OK"},
+        {Summed("all", first, last, "month"), "2026-01-01,17,4,3,1^OK"},
+    };
+    for (const int folds : {0, 1, 2}) {
+        if (folds > 0) {
+            ASSERT_EQ(OnDatabase("qlsp_fold($db, PHP_INT_MAX);"), "");
+        }
+        for (const auto& read : reads) {
+            SCOPED_TRACE(std::to_string(folds) + " folds, " + read.fields[0].second + " " +
+                         read.fields[1].second);
+            const std::string body = Post(read.fields).body;
+            const bool summed = read.fields.size() > 4 && read.fields[4].first == "group";
+            EXPECT_EQ(body.substr(summed ? body.find('^') + 1 : 0), read.body);
+        }
+    }
+    EXPECT_EQ(OnDatabase("echo $db->query('SELECT COUNT(*) FROM qlsp_counts')->fetchColumn();"),
+              "0");
 }
 
 // Days are asked for by range, of one ad or of all, across month and year boundaries; an ad's
@@ -617,7 +668,8 @@ TEST_P(Server, VisitorsSeeClickAndCountOnlyActiveAds) {
     // Of the requests above, the plain GET of the next ad is a person's (Qt's user agent is a
     // browser's); the HEAD requests, the page code run without a user agent and the clicks
     // without a served link's token are filtered.
-    EXPECT_EQ(OnDatabase("foreach ($db->query('SELECT ad_id, ad_impressions, ad_clicks FROM "
+    EXPECT_EQ(OnDatabase("qlsp_fold($db, PHP_INT_MAX); foreach ($db->query('SELECT ad_id, "
+                         "ad_impressions, ad_clicks FROM "
                          "qlsp_ads ORDER BY ad_id') as $r) echo implode(',', $r), ';';"
                          "foreach ($db->query('SELECT ad_id, impressions, clicks, "
                          "filtered_impressions, filtered_clicks FROM qlsp_daily ORDER BY ad_id') "
@@ -648,7 +700,8 @@ TEST_P(Server, AVisitCountsIntoTheDayOfTheSitesZone) {
                   "1 " + phpZone);
         const std::string after = today();
         const std::string days = OnDatabase(
-            "foreach ($db->query('SELECT day, impressions, filtered_impressions FROM qlsp_daily') "
+            "qlsp_fold($db, PHP_INT_MAX); foreach ($db->query('SELECT day, impressions, "
+            "filtered_impressions FROM qlsp_daily') "
             "as $r) echo implode(',', $r), ';'; $db->exec('DELETE FROM qlsp_daily');");
         // A midnight of the zone may pass between the visits.
         EXPECT_TRUE(days == before + ",1,1;" || days == after + ",1,1;" ||
@@ -704,7 +757,8 @@ TEST_P(Server, AClickCountsOnceWithItsOwnAdsFreshToken) {
         EXPECT_EQ(answer.status, 302);
         (c.counts ? clicks : filtered) += 1;
         EXPECT_EQ(
-            OnDatabase("echo implode(',', $db->query('SELECT ad_clicks, clicks, "
+            OnDatabase("qlsp_fold($db, PHP_INT_MAX); echo implode(',', $db->query('SELECT "
+                       "ad_clicks, clicks, "
                        "filtered_clicks FROM qlsp_ads JOIN qlsp_daily USING (ad_id) "
                        "WHERE ad_id = 1')->fetch(PDO::FETCH_NUM));"),
             std::to_string(clicks) + "," + std::to_string(clicks) + "," + std::to_string(filtered));

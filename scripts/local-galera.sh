@@ -39,6 +39,13 @@ make_folders() {
   [ "$user" = "$(id -un)" ] || { chown "$user:" "$dir" && chown -R "$user:" "$dir/node$1"; }
 }
 
+# A node that hears nothing from another for 5 s suspects it gone, and a joining node left
+# alone ends. On a loopback that cannot lose packets a silence only means a machine busy with
+# other work, such as a test run beside this one: the nodes wait longer before they give up on
+# each other. A node stopped on purpose says goodbye, so stopping one is not slower for it.
+timeouts="evs.suspect_timeout=PT30S;evs.inactive_timeout=PT60S;evs.install_timeout=PT60S"
+timeouts+=";pc.wait_prim_timeout=PT60S"
+
 # Starts node N in the background; with "new" it begins the cluster instead of joining it.
 run_node() {
   local node=$1 begin=${2:-} folder=$dir/node$1 members=""
@@ -53,7 +60,7 @@ run_node() {
     --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-name=qlsp \
     --wsrep-cluster-address="gcomm://$members" --wsrep-node-name="node$node" \
     --wsrep-node-address="127.0.0.1:$(port_of "$node" 1)" \
-    --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$(port_of "$node" 1);ist.recv_addr=127.0.0.1:$(port_of "$node" 2);gcache.size=128M" \
+    --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$(port_of "$node" 1);ist.recv_addr=127.0.0.1:$(port_of "$node" 2);gcache.size=128M;$timeouts" \
     --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(port_of "$node" 3)" \
     ${begin:+--wsrep-new-cluster} </dev/null >>"$folder/server.log" 2>&1 &
   echo $! >"$folder/started.pid"
@@ -120,7 +127,13 @@ start)
   ;;
 start-node)
   run_node "$3"
-  wait_synced "$3"
+  # A joiner that ended on its way in is started once more, as its operator would.
+  if ! wait_synced "$3"; then
+    kill -0 "$(cat "$dir/node$3/started.pid")" 2>/dev/null && exit 1
+    echo "starting Galera node $3 once more" >&2
+    run_node "$3"
+    wait_synced "$3"
+  fi
   ;;
 stop-node)
   stop_node "$3"

@@ -210,12 +210,17 @@ function qlsp_unfolded_totals(PDO $db): array
 }
 
 // An ad's record as selected with qlsp_select_fields, its totals with what is unfolded yet.
+// Most ads of a big list have nothing unfolded: their records go out untouched.
 function qlsp_with_unfolded_totals(array $record, array $unfolded): array
 {
+    $bucket = $unfolded[(int)$record[0]] ?? null;
+    if ($bucket === null) {
+        return $record;
+    }
     $totals = [array_search('ad_impressions', QLSP_AD_FIELDS, true) => 1,
         array_search('ad_clicks', QLSP_AD_FIELDS, true) => 2];
-    foreach ($totals as $total => $bucket) {
-        $record[$total] = (int)$record[$total] + (int)($unfolded[(int)$record[0]][$bucket] ?? 0);
+    foreach ($totals as $total => $column) {
+        $record[$total] = (int)$record[$total] + (int)$bucket[$column];
     }
     return $record;
 }

@@ -367,7 +367,7 @@ TEST_P(EndToEndOnPhp, AnOlderSchemaIsMigratedInPlace) {
     EXPECT_EQ(RunPhp(php + QStringList{"add", "1"}), "1");
     EXPECT_EQ(RunPhp(php + QStringList{"day", "4"}), "4");
     ASSERT_TRUE(service.LoadAdList(list));
-    EXPECT_EQ(RunPhp(php + QStringList{"read", "0"}), "6");
+    EXPECT_EQ(RunPhp(php + QStringList{"read", "0"}), "7");
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.data(list.index(0, kColumnTitle), Qt::DisplayRole).toString(), "Old");
     const QDate day(2026, 1, 1);

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         Bench("One MariaDB server", sites, requests);
     }
     const std::string cluster = folder.filePath("galera").toStdString();
-    const int firstPort = UnusedLocalPort();
+    const int firstPort = UnusedPortsBelowOutgoing(12);
     if (!RunProgram({LOCAL_GALERA, "start", cluster, std::to_string(firstPort)}, log)) {
         std::fprintf(stderr, "the Galera cluster did not start; see %s\n", log.c_str());
         RunProgram({LOCAL_GALERA, "stop", cluster}, log);

@@ -3,9 +3,6 @@
 // every count arrives exactly once on every node, through a node stopped and back and a fold
 // killed half-way.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDate>
 #include <QJsonDocument>
@@ -13,13 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 
 #include "AdSite.h"
+#include "LocalPort.h"
 #include "Php.h"
 #include "SignedRequests.h"
 #include "SiteSettings.h"
@@ -40,37 +35,11 @@ bool RunScript(const QString& program, const QStringList& arguments) {
            process.exitCode() == 0;
 }
 
-// The first of `count` ports in a row where nothing listens, below the ports the system
-// hands out to outgoing connections: a node stopped and started again must find its ports
-// free, and among the thousands of connections the visitors make, one could otherwise be
-// given a stopped node's port on its way out.
-int UnusedPorts(int count) {
-    int ephemeral = 32768;
-    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeral;
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> firsts(std::max(1024, ephemeral - 12000),
-                                              ephemeral - count - 1);
-    for (;;) {
-        const int first = firsts(random);
-        bool free = true;
-        for (int port = first; free && port < first + count; ++port) {
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            close(fd);
-        }
-        if (free) return first;
-    }
-}
-
 class Galera : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         cluster_ = std::make_unique<QTemporaryDir>();
-        firstPort_ = UnusedPorts(4 * kNodes);
+        firstPort_ = UnusedPortsBelowOutgoing(4 * kNodes);
         started_ =
             RunScript(LOCAL_GALERA, {"start", cluster_->path(), QString::number(firstPort_)});
     }

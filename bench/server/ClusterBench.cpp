@@ -152,7 +152,10 @@ int main(int argc, char** argv) {
         if (!sites[0]->Start()) return 1;
         Bench("One MariaDB server", sites, requests);
     }
-    const std::string cluster = folder.filePath("galera").toStdString();
+    // A folder of its own, which the script hands to the servers' user: run as root, they run
+    // as "mysql", who may not enter the benchmark's own folder.
+    QTemporaryDir clusterFolder;
+    const std::string cluster = clusterFolder.path().toStdString();
     const int firstPort = UnusedPortsBelowOutgoing(12);
     if (!RunProgram({LOCAL_GALERA, "start", cluster, std::to_string(firstPort)}, log)) {
         std::fprintf(stderr, "the Galera cluster did not start; see %s\n", log.c_str());

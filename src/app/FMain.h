@@ -19,6 +19,8 @@
 
 class AdListView;
 class ClickableLabel;
+class FlowLayout;
+class QBoxLayout;
 class Messages;
 class MessageBalloon;
 class QLabel;
@@ -124,11 +126,14 @@ class TfrmMain : public QWidget {
     QWidget* BuildBannerPanel();
     QWidget* BuildListButtonBar();
     QWidget* BuildLinksPanel();
-    QPushButton* AddButton(QWidget* parent, const char* name, const char* caption, int left,
+    // A button of the designed `width` and the bars' button height, wider and higher where
+    // its caption needs it.
+    QPushButton* MakeButton(const char* name, const char* caption, int width, Handler handler);
+    // Such a button in `row`, `gapBefore` pixels right of the one before it.
+    QPushButton* AddButton(FlowLayout* row, const char* name, const char* caption, int gapBefore,
                            int width, Handler handler);
-    QToolButton* AddPictureButton(QWidget* parent, const char* name, const char* hint, int left,
+    QToolButton* AddPictureButton(QBoxLayout* row, const char* name, const char* hint,
                                   PictureIcon icon, Handler handler);
-    void PlacePictureButtons();
     void ShowClientBusy(bool busy);
     // Checks `site` in the server check's window, over whichever window the owner is using.
     void ShowServerCheck(const SiteAccess& site);

@@ -19,6 +19,9 @@
 
 class ClickableLabel;
 class Messages;
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
 class MessageBalloon;
 class QLabel;
 class QPushButton;
@@ -112,6 +115,9 @@ class TfrmMain : public QWidget {
     void bsSkinButton3Click();
     void bsSkinButton4Click();
     void btnRefreshClick();
+    void btnActivateClick();
+    void btnPauseClick();
+    void edtFilterChange();
 
   private:
     using Handler = void (TfrmMain::*)();
@@ -122,6 +128,7 @@ class TfrmMain : public QWidget {
     void BuildMainPage();
     QWidget* BuildToolbar();
     QWidget* BuildBannerPanel();
+    QWidget* BuildFilterPanel();
     QWidget* BuildListButtonBar();
     QWidget* BuildLinksPanel();
     QPushButton* AddButton(QWidget* parent, const char* name, const char* caption, int left,
@@ -129,6 +136,12 @@ class TfrmMain : public QWidget {
     QToolButton* AddPictureButton(QWidget* parent, const char* name, const char* hint, int left,
                                   PictureIcon icon, Handler handler);
     void PlacePictureButtons();
+    // The main page's keys, each named in its button's tooltip.
+    void AddShortcuts();
+    void AddShortcut(const QKeySequence& keys, QWidget* scope, Qt::ShortcutContext context,
+                     QAbstractButton* button);
+    // "N of M ads": the rows shown of the list's.
+    void ShowAdCount();
     void ShowClientBusy(bool busy);
     // Checks `site` in the server check's window, over whichever window the owner is using.
     void ShowServerCheck(const SiteAccess& site);
@@ -160,6 +173,12 @@ class TfrmMain : public QWidget {
     ClickableLabel* imgBanner = nullptr;
     ClickableLabel* gifBanner = nullptr;
 
+    QWidget* panFilter = nullptr;
+    QLabel* lblFilter = nullptr;
+    QLineEdit* edtFilter = nullptr;
+    QComboBox* cbxStatusFilter = nullptr;
+    QLabel* lblCount = nullptr;
+
     QTreeView* lvwItems = nullptr;
 
     QWidget* pan = nullptr;
@@ -170,6 +189,8 @@ class TfrmMain : public QWidget {
     QPushButton* bsSkinButton3 = nullptr;
     QPushButton* bsSkinButton4 = nullptr;
     QPushButton* btnRefresh = nullptr;
+    QPushButton* btnActivate = nullptr;
+    QPushButton* btnPause = nullptr;
 
     QWidget* panLinks = nullptr;
     ClickableLabel* lblLink1URL = nullptr;

@@ -40,6 +40,8 @@ TEST(FoldedSearch, FindsEveryCaseOfTheNeedleAndNothingElse) {
          "1-2"},                   // bytes that are no UTF-8 are skipped
         {"\xC3", "\xC3\xC3", ""},  // a needle that is no UTF-8 matches nowhere
         {"1,2", "1,2", "0-3"},
+        {"kÉk", "\u212AéK kék", "0-6 7-11"},  // characters of other lengths before the rarest
+        {"xé", "\x80\xA9é", ""},              // a byte that ends no character before it
     };
     for (const auto& c : cases) EXPECT_EQ(Matches(c.needle, c.text), c.matches) << c.needle;
 }

@@ -58,9 +58,20 @@ const char* StatusText(std::uint8_t status) { return status ? "Active" : "No Act
 
 // The bytes that no cell shows: a piece ends at a comma and a row at a line break.
 constexpr std::string_view kNoCellBytes = ",^\r\n";
-// The columns a filter's text is looked for in: the title, subtitle, URL, content and picture,
-// the five pieces after the id.
-constexpr std::ptrdiff_t kTextColumns = kColumnRate;
+// The part of a record's line that a filter's text is looked for in: the title, subtitle, URL,
+// content and picture, the five pieces after the id, with the commas between them. Empty for
+// a line without them; where it lies in the line.
+struct Span {
+    std::size_t begin = 0, end = 0;
+};
+Span TextColumns(std::string_view line) {
+    const std::size_t idEnd = line.find(',');
+    if (idEnd == std::string_view::npos) return {};
+    std::size_t end = idEnd;
+    for (int column = 0; column < kColumnRate && end != std::string_view::npos; ++column)
+        end = line.find(',', end + 1);
+    return {idEnd + 1, end == std::string_view::npos ? line.size() : end};
+}
 
 // The record piece a column shows as it is: the five texts follow the id, the impressions
 // and clicks follow the rate column, which is made of them.
@@ -93,6 +104,8 @@ bool AdListModel::Fill(ListText text) {
     Release(status_);
     Release(order_);
     Release(shown_);
+    Release(textMatches_);
+    matchedText_.clear();
     text_ = std::move(text);
     bool complete = true;
     if (text_.View() == protocol::kOk) {  // the server holds no ads
@@ -261,11 +274,40 @@ void AdListModel::SetFilter(std::string text, StatusFilter status) {
     endResetModel();
 }
 
-std::vector<std::uint8_t> AdListModel::TextMatches() const {
-    std::vector<std::uint8_t> matches(lines_.size(), 0);
-    if (filterText_.find_first_of(kNoCellBytes) != std::string::npos) return matches;
-    const std::string_view text = text_.View();
+void AdListModel::MatchText() {
+    if (filterText_.empty()) {
+        Release(textMatches_);
+        matchedText_.clear();
+        return;
+    }
+    if (filterText_ == matchedText_ && textMatches_.size() == lines_.size()) return;
     const FoldedSearch search(filterText_);
+    // Letters typed after the text before need look only in the rows that text showed.
+    const bool narrower = textMatches_.size() == lines_.size() && !matchedText_.empty() &&
+                          filterText_.find(matchedText_) != std::string::npos &&
+                          FoldedSearch(matchedText_).Valid();
+    if (filterText_.find_first_of(kNoCellBytes) != std::string::npos || !search.Valid())
+        textMatches_.assign(lines_.size(), 0);
+    else if (narrower)
+        NarrowMatches(search);
+    else
+        textMatches_ = TextMatches(search);
+    matchedText_ = filterText_;
+}
+
+void AdListModel::NarrowMatches(const FoldedSearch& search) {
+    for (std::size_t record = 0; record < lines_.size(); ++record) {
+        if (!textMatches_[record]) continue;
+        const std::string_view line = LineOf(record);
+        const Span span = TextColumns(line);
+        const std::string_view columns = line.substr(span.begin, span.end - span.begin);
+        textMatches_[record] = search.Over(columns).Next(0).begin < columns.size();
+    }
+}
+
+std::vector<std::uint8_t> AdListModel::TextMatches(const FoldedSearch& search) const {
+    std::vector<std::uint8_t> matches(lines_.size(), 0);
+    const std::string_view text = text_.View();
     FoldedSearch::Scanner scanner = search.Over(text);
     // The matches come in the text's order, and so do the records: each match is taken to its
     // record, which is done with at its first match in its text columns.
@@ -277,23 +319,15 @@ std::vector<std::uint8_t> AdListModel::TextMatches() const {
                std::size_t{lines_[record].start} + lines_[record].length <= match.begin)
             ++record;
         if (record == lines_.size()) break;
-        const std::string_view line = LineOf(record);
         const std::size_t start = lines_[record].start;
-        const std::size_t idEnd = line.find(',');
-        if (idEnd == std::string_view::npos) {
-            from = start + line.size();
-            continue;
-        }
-        if (match.begin <= start + idEnd) {
-            from = start + idEnd + 1;
+        const Span span = TextColumns(LineOf(record));
+        if (match.begin < start + span.begin) {
+            from = start + span.begin;
             continue;
         }
         // A match holds no comma, so one that starts in the text columns ends there too.
-        const auto before = text.begin() + static_cast<std::ptrdiff_t>(start + idEnd + 1);
-        if (std::count(before, text.begin() + static_cast<std::ptrdiff_t>(match.begin), ',') <
-            kTextColumns)
-            matches[record] = 1;
-        from = start + line.size();
+        matches[record] = match.begin < start + span.end;
+        from = start + lines_[record].length;
         ++record;
     }
     return matches;
@@ -303,10 +337,9 @@ void AdListModel::ApplyFilter() {
     Release(shown_);
     filtered_ = !filterText_.empty() || statusFilter_ != StatusFilter::All;
     if (!filtered_) return;
-    std::vector<std::uint8_t> matches;
-    if (!filterText_.empty()) matches = TextMatches();
+    MatchText();
     const auto shows = [&](std::size_t record) {
-        if (!matches.empty() && !matches[record]) return false;
+        if (!filterText_.empty() && !textMatches_[record]) return false;
         switch (statusFilter_) {
             case StatusFilter::Active:
                 return status_[record] == kActive;

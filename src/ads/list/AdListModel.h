@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdListSink.h"
+#include "FoldedSearch.h"
 #include "ListText.h"
 
 // The ad list's columns, left to right. Each row also carries its ad's id, hidden.
@@ -108,8 +109,12 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
     void ApplySort();
     // The rows shown, from the sort's order and the filter; after ApplySort.
     void ApplyFilter();
-    // Whether each record's text columns hold the filter's text.
-    std::vector<std::uint8_t> TextMatches() const;
+    // Brings textMatches_ to the filter's text.
+    void MatchText();
+    // Whether each record's text columns hold `search`'s text: all of them, or those that
+    // held the text before, which the new text holds.
+    std::vector<std::uint8_t> TextMatches(const FoldedSearch& search) const;
+    void NarrowMatches(const FoldedSearch& search);
 
     // The list text and where each row's line lies in it.
     ListText text_;
@@ -125,6 +130,9 @@ class AdListModel : public QAbstractTableModel, public AdListSink {
     // Row shown -> record while a filter is set.
     std::vector<std::uint32_t> shown_;
     std::string filterText_;
+    // Whether each record's text columns hold matchedText_, the filter's latest text.
+    std::vector<std::uint8_t> textMatches_;
+    std::string matchedText_;
     StatusFilter statusFilter_ = StatusFilter::All;
     bool filtered_ = false;
 };

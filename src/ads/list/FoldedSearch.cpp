@@ -45,6 +45,31 @@ char32_t Decoded(std::string_view text, std::size_t& pos) {
     return c;
 }
 
+// The character that ends at `pos`, and moves `pos` to its start; bytes before `pos` that end
+// no whole character are kNoCharacter, moving one byte.
+char32_t DecodedBefore(std::string_view text, std::size_t& pos) {
+    std::size_t start = pos - 1;
+    while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t end = start;
+    const char32_t c = Decoded(text, end);
+    if (end != pos) {
+        --pos;
+        return kNoCharacter;
+    }
+    pos = start;
+    return c;
+}
+
+// How common a character is in ads' texts and addresses: the bytes most common first, as a
+// letter of either case; a character not listed is rarer than every one listed.
+std::size_t Rarity(char32_t c) {
+    static constexpr std::string_view kCommonFirst = " etaoinsrhldcupmf/.gwybv:0k12-_3x594678,jqz";
+    const std::size_t rank =
+        c < 0x80 ? kCommonFirst.find(static_cast<char>(c)) : std::string_view::npos;
+    return rank == std::string_view::npos ? kCommonFirst.size() : rank;
+}
+
 std::string Encoded(char32_t c) {
     std::string bytes;
     if (c < 0x80) {
@@ -86,40 +111,49 @@ FoldedSearch::FoldedSearch(std::string_view needle) {
     for (std::size_t pos = 0; pos < needle.size();) folded_.push_back(Folded(Decoded(needle, pos)));
     // A needle that is no UTF-8 matches nothing; it stays a needle all the same.
     if (folded_.empty() || std::ranges::find(folded_, kNoCharacter) != folded_.end()) return;
-    firstForms_.push_back(Encoded(folded_.front()));
+    // The rarest character is looked for, so that the fewest places are compared further.
+    for (std::size_t i = 1; i < folded_.size(); ++i)
+        if (Rarity(folded_[i]) > Rarity(folded_[anchor_])) anchor_ = i;
+    anchorForms_.push_back(Encoded(folded_[anchor_]));
     const auto& others = OtherForms();
-    if (const auto found = others.find(folded_.front()); found != others.end())
-        for (const char32_t other : found->second) firstForms_.push_back(Encoded(other));
+    if (const auto found = others.find(folded_[anchor_]); found != others.end())
+        for (const char32_t other : found->second) anchorForms_.push_back(Encoded(other));
 }
 
-bool FoldedSearch::RestMatches(std::string_view text, std::size_t pos, std::size_t& end) const {
-    for (std::size_t i = 1; i < folded_.size(); ++i) {
-        if (pos >= text.size() || Folded(Decoded(text, pos)) != folded_[i]) return false;
-    }
-    end = pos;
+bool FoldedSearch::Around(std::string_view text, std::size_t anchor, std::size_t after,
+                          Match& match) const {
+    std::size_t end = after;
+    for (std::size_t i = anchor_ + 1; i < folded_.size(); ++i)
+        if (end >= text.size() || Folded(Decoded(text, end)) != folded_[i]) return false;
+    std::size_t begin = anchor;
+    for (std::size_t i = anchor_; i-- > 0;)
+        if (begin == 0 || Folded(DecodedBefore(text, begin)) != folded_[i]) return false;
+    match = {begin, end};
     return true;
 }
 
 FoldedSearch::Scanner::Scanner(const FoldedSearch& search, std::string_view text)
-    : search_(search), text_(text), next_(search.firstForms_.size(), 0) {
-    for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = text_.find(search_.firstForms_[i]);
+    : search_(search), text_(text), next_(search.anchorForms_.size(), 0) {
+    for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = text_.find(search_.anchorForms_[i]);
 }
 
 FoldedSearch::Match FoldedSearch::Scanner::Next(std::size_t from) {
-    while (true) {
-        std::size_t first = std::string_view::npos;
+    // A match that begins at `from` or later has its anchor there or later too.
+    for (std::size_t at = from;;) {
+        std::size_t anchor = std::string_view::npos;
         std::size_t form = 0;
         for (std::size_t i = 0; i < next_.size(); ++i) {
-            if (next_[i] < from) next_[i] = text_.find(search_.firstForms_[i], from);
-            if (next_[i] < first) {
-                first = next_[i];
+            if (next_[i] < at) next_[i] = text_.find(search_.anchorForms_[i], at);
+            if (next_[i] < anchor) {
+                anchor = next_[i];
                 form = i;
             }
         }
-        if (first == std::string_view::npos) return {text_.size(), text_.size()};
-        std::size_t end = 0;
-        if (search_.RestMatches(text_, first + search_.firstForms_[form].size(), end))
-            return {first, end};
-        from = first + 1;
+        if (anchor == std::string_view::npos) return {text_.size(), text_.size()};
+        Match match{};
+        if (search_.Around(text_, anchor, anchor + search_.anchorForms_[form].size(), match) &&
+            match.begin >= from)
+            return match;
+        at = anchor + 1;
     }
 }

@@ -282,10 +282,12 @@ void AdListModel::MatchText() {
     }
     if (filterText_ == matchedText_ && textMatches_.size() == lines_.size()) return;
     const FoldedSearch search(filterText_);
-    // Letters typed after the text before need look only in the rows that text showed.
-    const bool narrower = textMatches_.size() == lines_.size() && !matchedText_.empty() &&
-                          filterText_.find(matchedText_) != std::string::npos &&
-                          FoldedSearch(matchedText_).Valid();
+    // Letters typed after the text before need look only in the rows that text showed; when
+    // those are many, one scan through the whole text is quicker than one search a row.
+    const bool narrower =
+        textMatches_.size() == lines_.size() && !matchedText_.empty() &&
+        filterText_.find(matchedText_) != std::string::npos && FoldedSearch(matchedText_).Valid() &&
+        std::size_t(std::count(textMatches_.begin(), textMatches_.end(), 1)) * 4 < lines_.size();
     if (filterText_.find_first_of(kNoCellBytes) != std::string::npos || !search.Valid())
         textMatches_.assign(lines_.size(), 0);
     else if (narrower)

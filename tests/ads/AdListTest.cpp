@@ -326,13 +326,23 @@ TEST_F(AdListTest, TheFilterShowsTheRowsWhoseTextsHoldItInEitherCase) {
         Status status;
         const char* ids;
     } cases[] = {
-        {"", Status::All, "123-"},       {"ÉTÉ", Status::All, "12"},
-        {"été", Status::Active, "1"},    {"", Status::Inactive, "2"},
-        {"", Status::Active, "13"},      {"winter", Status::All, "2"},
-        {"sale", Status::Active, ""},    {"kelvin k", Status::All, "3"},
-        {"PIC.GIF", Status::All, "123"}, {"some text", Status::All, "123"},
+        {"", Status::All, "123-"},
+        {"ÉTÉ", Status::All, "12"},
+        {"été", Status::Active, "1"},
+        {"", Status::Inactive, "2"},
+        {"", Status::Active, "13"},
+        {"winter", Status::All, "2"},
+        // Looked for only in the rows "winter" showed.
+        {"winter sa", Status::All, "2"},
+        {"winter saw", Status::All, ""},
+        {"s", Status::All, "123"},
+        {"sale", Status::Active, ""},
+        {"kelvin k", Status::All, "3"},
+        {"PIC.GIF", Status::All, "123"},
+        {"some text", Status::All, "123"},
         {"sub,http", Status::All, ""},  // a cell never holds a comma
-        {"9", Status::All, ""},          {"short", Status::All, "-"},
+        {"9", Status::All, ""},
+        {"short", Status::All, "-"},
         {"\xFF", Status::All, ""},
     };
     for (const auto& c : cases) {

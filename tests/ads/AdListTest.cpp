@@ -335,7 +335,7 @@ TEST_F(AdListTest, TheFilterShowsTheRowsWhoseTextsHoldItInEitherCase) {
         // Looked for only in the rows "winter" showed.
         {"winter sa", Status::All, "2"},
         {"winter saw", Status::All, ""},
-        {"s", Status::All, "123"},
+        {"s", Status::All, "123-"},
         {"sale", Status::Active, ""},
         {"kelvin k", Status::All, "3"},
         {"PIC.GIF", Status::All, "123"},

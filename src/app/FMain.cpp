@@ -33,6 +33,7 @@
 #include "FServerCheck.h"
 #include "FSettings.h"
 #include "FStats.h"
+#include "FlowLayout.h"
 #include "HtmlView.h"
 #include "LastNewsId.h"
 #include "MessageBalloon.h"
@@ -43,6 +44,7 @@
 #include "ServerWait.h"
 #include "ShownText.h"
 #include "SiteTimeZone.h"
+#include "SizedButton.h"
 #include "TagText.h"
 #include "Text.h"
 #include "UUtils.h"
@@ -51,9 +53,13 @@
 
 namespace {
 
+// The main page's bars at the font they were designed for; they grow where a larger font
+// needs room.
 constexpr int kToolbarHeight = 43;
 constexpr int kBannerPanelHeight = 65;
 constexpr int kFilterPanelHeight = 30;
+constexpr int kFilterBoxWidth = 300;
+constexpr int kFilterBoxMinWidth = 60;
 constexpr int kListBarHeight = 38;
 constexpr int kLinksHeight = 33;
 constexpr int kWelcomeBarHeight = 39;
@@ -62,15 +68,25 @@ constexpr int kButtonHeight = 20;
 constexpr int kPictureButtonTop = 1;
 constexpr int kPictureButtonWidth = 41;
 constexpr int kPictureButtonHeight = 34;
+constexpr int kPictureButtonGap = 2;
+constexpr int kPictureButtonsRight = 12;
 // The banner's place at design time, before a picture gives it its own size.
 constexpr int kDesignBannerWidth = 468;
 constexpr int kDesignBannerHeight = 60;
 
-QWidget* FixedPanel(const char* name, int height) {
-    auto* panel = new QWidget;
-    panel->setObjectName(name);
-    panel->setFixedHeight(height);
-    return panel;
+// A bar of the main page: at least its designed height, as high as its buttons need.
+QWidget* Bar(const char* name, int height) {
+    auto* bar = new QWidget;
+    bar->setObjectName(name);
+    bar->setMinimumHeight(height);
+    return bar;
+}
+
+// A row of buttons starting `left` pixels in, `kButtonTop` from the top of its bar.
+FlowLayout* ButtonRow(int left) {
+    auto* row = new FlowLayout;
+    row->setContentsMargins(left, kButtonTop, left, kButtonTop);
+    return row;
 }
 
 }  // namespace
@@ -81,7 +97,8 @@ TfrmMain::TfrmMain(Messages& messages, Shell& shellRef, QWidget* parent)
       shell(shellRef),
       askOwner([&messages](const std::string& question) { return messages.Question(question); }) {
     setObjectName("frmMain");
-    setWindowTitle("Quillspot");
+    setWindowTitle(kProgramName);
+    msgMain.SetTitle(kProgramName);
     resize(kDesignWidth, kDesignHeight);
     CenterOnScreen(*this);
 
@@ -138,12 +155,18 @@ void TfrmMain::BuildWelcomePage() {
     connect(prfWelcome, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         Guarded([this, &url] { OpenInDefaultBrowser(shell, askOwner, FromQ(url.toString())); });
     });
-    QWidget* bar = FixedPanel("panWelcomeButtons", kWelcomeBarHeight);
-    bsSkinButton1 = AddButton(bar, "bsSkinButton1", "Thanks, just show me the main application",
-                              256, 265, &TfrmMain::bsSkinButton1Click);
+    QWidget* bar = Bar("panWelcomeButtons", kWelcomeBarHeight);
+    bsSkinButton1 = MakeButton("bsSkinButton1", "Thanks, just show me the main application", 265,
+                               &TfrmMain::bsSkinButton1Click);
     bsSkinButton1->setAutoDefault(true);
     bsSkinButton1->setDefault(true);
-    bsSkinButton1->move(256, (kWelcomeBarHeight - kButtonHeight) / 2);
+    // 256 pixels in where the window is wide enough, less where it is not.
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    barLayout->addSpacerItem(new QSpacerItem(256, 0, QSizePolicy::Maximum, QSizePolicy::Minimum));
+    barLayout->addWidget(bsSkinButton1, 0, Qt::AlignVCenter);
+    barLayout->addStretch(1);
     // Enter anywhere on the page presses the button, as a dialog's default button would.
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), stsWelcome);
@@ -183,25 +206,32 @@ void TfrmMain::BuildMainPage() {
 
 // The text and the status that narrow the list, and how many rows they show.
 QWidget* TfrmMain::BuildFilterPanel() {
-    panFilter = FixedPanel("panFilter", kFilterPanelHeight);
-    lblFilter = new QLabel("Filter:", panFilter);
+    panFilter = Bar("panFilter", kFilterPanelHeight);
+    lblFilter = new QLabel("Filter:");
     lblFilter->setObjectName("lblFilter");
-    lblFilter->setGeometry(8, kButtonTop, 44, kButtonHeight);
-    edtFilter = new QLineEdit(panFilter);
+    edtFilter = new QLineEdit;
     edtFilter->setObjectName("edtFilter");
     edtFilter->setPlaceholderText("Title, subtitle, URL, content or picture");
     edtFilter->setClearButtonEnabled(true);
-    edtFilter->setGeometry(56, kButtonTop - 1, 300, kButtonHeight + 2);
+    // As wide as designed where there is room; narrower, down to a few letters, in a narrow
+    // window.
+    edtFilter->setMinimumWidth(kFilterBoxMinWidth);
+    edtFilter->setMaximumWidth(kFilterBoxWidth);
     lblFilter->setBuddy(edtFilter);
-    cbxStatusFilter = new QComboBox(panFilter);
+    cbxStatusFilter = new QComboBox;
     cbxStatusFilter->setObjectName("cbxStatusFilter");
     cbxStatusFilter->addItems({"All", "Active", "No Active"});
     cbxStatusFilter->setToolTip("Show all the ads, the active ones or the others");
-    cbxStatusFilter->setGeometry(362, kButtonTop - 1, 110, kButtonHeight + 2);
-    lblCount = new QLabel(panFilter);
+    lblCount = new QLabel;
     lblCount->setObjectName("lblCount");
     lblCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblCount->setGeometry(480, kButtonTop, kDesignWidth - 480 - 8, kButtonHeight);
+    auto* row = new QHBoxLayout(panFilter);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->addWidget(lblFilter);
+    row->addWidget(edtFilter, 1);
+    row->addWidget(cbxStatusFilter);
+    row->addStretch(0);
+    row->addWidget(lblCount);
     Wire(edtFilter, &QLineEdit::textChanged, &TfrmMain::edtFilterChange);
     Wire(cbxStatusFilter, &QComboBox::currentIndexChanged, &TfrmMain::edtFilterChange);
     return panFilter;
@@ -251,30 +281,43 @@ void TfrmMain::AddShortcut(const QKeySequence& keys, QWidget* scope, Qt::Shortcu
 }
 
 QWidget* TfrmMain::BuildToolbar() {
-    panToolbar = FixedPanel("panToolbar", kToolbarHeight);
-    btnLoad = AddButton(panToolbar, "btnLoad", "Code To Insert", 6, 139, &TfrmMain::btnLoadClick);
-    btnPreview = AddButton(panToolbar, "btnPreview", "Preview Picture Ad", 149, 127,
-                           &TfrmMain::btnPreviewClick);
+    panToolbar = Bar("panToolbar", kToolbarHeight);
+    FlowLayout* buttons = ButtonRow(6);
+    btnLoad = AddButton(buttons, "btnLoad", "Code To Insert", 0, 139, &TfrmMain::btnLoadClick);
+    btnPreview =
+        AddButton(buttons, "btnPreview", "Preview Picture Ad", 4, 127, &TfrmMain::btnPreviewClick);
     bsSkinButton7 =
-        AddButton(panToolbar, "bsSkinButton7", "Settings", 279, 96, &TfrmMain::bsSkinButton7Click);
+        AddButton(buttons, "bsSkinButton7", "Settings", 3, 96, &TfrmMain::bsSkinButton7Click);
     btnMakeMoney =
-        AddButton(panToolbar, "btnMakeMoney", "Make Money", 379, 125, &TfrmMain::btnMakeMoneyClick);
-    btnAbout = AddButton(panToolbar, "btnAbout", "About", 508, 102, &TfrmMain::btnAboutClick);
-    btnStats = AddButton(panToolbar, "btnStats", "Statistics", 614, 102, &TfrmMain::btnStatsClick);
-    btnNews = AddPictureButton(panToolbar, "btnNews", "Check News", 782, PictureIcon::News,
+        AddButton(buttons, "btnMakeMoney", "Make Money", 4, 125, &TfrmMain::btnMakeMoneyClick);
+    btnAbout = AddButton(buttons, "btnAbout", "About", 4, 102, &TfrmMain::btnAboutClick);
+    btnStats = AddButton(buttons, "btnStats", "Statistics", 4, 102, &TfrmMain::btnStatsClick);
+    // The picture buttons keep their distance to the right edge.
+    auto* pictures = new QHBoxLayout;
+    pictures->setContentsMargins(0, kPictureButtonTop, kPictureButtonsRight, 0);
+    pictures->setSpacing(kPictureButtonGap);
+    btnNews = AddPictureButton(pictures, "btnNews", "Check News", PictureIcon::News,
                                &TfrmMain::btnNewsClick);
-    bsSkinSpeedButton1 = AddPictureButton(panToolbar, "bsSkinSpeedButton1", "Check Updates", 825,
+    bsSkinSpeedButton1 = AddPictureButton(pictures, "bsSkinSpeedButton1", "Check Updates",
                                           PictureIcon::Update, &TfrmMain::btnUpdateClick);
     // A build without an update server offers no update to check for.
     bsSkinSpeedButton1->setVisible(!UpdateBaseURL.empty());
-    bsSkinSpeedButton2 = AddPictureButton(panToolbar, "bsSkinSpeedButton2", "Help", 868,
-                                          PictureIcon::Help, &TfrmMain::btnHelpClick);
-    panToolbar->installEventFilter(this);
+    bsSkinSpeedButton2 = AddPictureButton(pictures, "bsSkinSpeedButton2", "Help", PictureIcon::Help,
+                                          &TfrmMain::btnHelpClick);
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(buttons, 1);
+    layout->addLayout(pictures);
+    layout->setAlignment(pictures, Qt::AlignTop);
+    panToolbar->setLayout(layout);
     return panToolbar;
 }
 
 QWidget* TfrmMain::BuildBannerPanel() {
-    panBanner = FixedPanel("panBanner", kBannerPanelHeight);
+    panBanner = Bar("panBanner", kBannerPanelHeight);
+    // Only a brand's banner shows in it (see ShowBanner).
+    panBanner->hide();
     imgBanner = new ClickableLabel(panBanner);
     imgBanner->setObjectName("imgBanner");
     imgBanner->resize(kDesignBannerWidth, kDesignBannerHeight);
@@ -288,29 +331,33 @@ QWidget* TfrmMain::BuildBannerPanel() {
 }
 
 QWidget* TfrmMain::BuildListButtonBar() {
-    pan = FixedPanel("pan", kListBarHeight);
+    pan = Bar("pan", kListBarHeight);
+    FlowLayout* buttons = ButtonRow(8);
+    pan->setLayout(buttons);
     btnSelectAll =
-        AddButton(pan, "btnSelectAll", "Select All", 8, 100, &TfrmMain::btnSelectAllClick);
-    bsSkinButton2 =
-        AddButton(pan, "bsSkinButton2", "Clear Selection", 112, 100, &TfrmMain::bsSkinButton2Click);
+        AddButton(buttons, "btnSelectAll", "Select All", 0, 100, &TfrmMain::btnSelectAllClick);
+    bsSkinButton2 = AddButton(buttons, "bsSkinButton2", "Clear Selection", 4, 100,
+                              &TfrmMain::bsSkinButton2Click);
     bsSkinButton5 =
-        AddButton(pan, "bsSkinButton5", "Add Ad", 216, 100, &TfrmMain::bsSkinButton5Click);
+        AddButton(buttons, "bsSkinButton5", "Add Ad", 4, 100, &TfrmMain::bsSkinButton5Click);
     bsSkinButton6 =
-        AddButton(pan, "bsSkinButton6", "Edit Ad", 320, 100, &TfrmMain::bsSkinButton6Click);
-    bsSkinButton3 =
-        AddButton(pan, "bsSkinButton3", "Delete Selected", 424, 100, &TfrmMain::bsSkinButton3Click);
+        AddButton(buttons, "bsSkinButton6", "Edit Ad", 4, 100, &TfrmMain::bsSkinButton6Click);
+    bsSkinButton3 = AddButton(buttons, "bsSkinButton3", "Delete Selected", 4, 100,
+                              &TfrmMain::bsSkinButton3Click);
     bsSkinButton4 =
-        AddButton(pan, "bsSkinButton4", "Delete All", 528, 100, &TfrmMain::bsSkinButton4Click);
-    btnRefresh = AddButton(pan, "btnRefresh", "Refresh", 632, 90, &TfrmMain::btnRefreshClick);
-    btnActivate = AddButton(pan, "btnActivate", "Activate", 726, 90, &TfrmMain::btnActivateClick);
+        AddButton(buttons, "bsSkinButton4", "Delete All", 4, 100, &TfrmMain::bsSkinButton4Click);
+    btnRefresh = AddButton(buttons, "btnRefresh", "Refresh", 4, 90, &TfrmMain::btnRefreshClick);
+    btnActivate = AddButton(buttons, "btnActivate", "Activate", 4, 90, &TfrmMain::btnActivateClick);
     btnActivate->setToolTip("Activate the checked ads");
-    btnPause = AddButton(pan, "btnPause", "Pause", 820, 90, &TfrmMain::btnPauseClick);
+    btnPause = AddButton(buttons, "btnPause", "Pause", 4, 90, &TfrmMain::btnPauseClick);
     btnPause->setToolTip("Pause the checked ads");
     return pan;
 }
 
 QWidget* TfrmMain::BuildLinksPanel() {
-    panLinks = FixedPanel("panLinks", kLinksHeight);
+    panLinks = Bar("panLinks", kLinksHeight);
+    // Only a brand's links show in it (see ShowLinks).
+    panLinks->hide();
     lblLink1URL = new ClickableLabel;
     lblLink1URL->setObjectName("lblLink1URL");
     lblLink2URL = new ClickableLabel;
@@ -334,42 +381,40 @@ QWidget* TfrmMain::BuildLinksPanel() {
     return panLinks;
 }
 
-QPushButton* TfrmMain::AddButton(QWidget* parent, const char* name, const char* caption, int left,
-                                 int width, Handler handler) {
-    auto* button = new QPushButton(caption, parent);
+QPushButton* TfrmMain::MakeButton(const char* name, const char* caption, int width,
+                                  Handler handler) {
+    auto* button = new SizedButton(caption, QSize(width, kButtonHeight));
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setGeometry(left, kButtonTop, width, kButtonHeight);
     Wire(button, &QPushButton::clicked, handler);
     return button;
 }
 
-QToolButton* TfrmMain::AddPictureButton(QWidget* parent, const char* name, const char* hint,
-                                        int left, PictureIcon icon, Handler handler) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setIcon(MakePictureIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setGeometry(left, kPictureButtonTop, kPictureButtonWidth, kPictureButtonHeight);
-    button->setProperty("rightMargin", kDesignWidth - left - kPictureButtonWidth);
-    Wire(button, &QToolButton::clicked, handler);
+QPushButton* TfrmMain::AddButton(FlowLayout* row, const char* name, const char* caption,
+                                 int gapBefore, int width, Handler handler) {
+    QPushButton* button = MakeButton(name, caption, width, handler);
+    row->AddWidget(button, gapBefore);
     return button;
 }
 
-void TfrmMain::PlacePictureButtons() {
-    for (QToolButton* button : {btnNews, bsSkinSpeedButton1, bsSkinSpeedButton2}) {
-        const int margin = button->property("rightMargin").toInt();
-        button->move(panToolbar->width() - margin - button->width(), button->y());
-    }
+QToolButton* TfrmMain::AddPictureButton(QBoxLayout* row, const char* name, const char* hint,
+                                        PictureIcon icon, Handler handler) {
+    auto* button = new PictureButton(icon);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(kPictureButtonWidth, kPictureButtonHeight);
+    // A hidden picture button keeps its place, so the others do not move.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+    Wire(button, &QToolButton::clicked, handler);
+    row->addWidget(button);
+    return button;
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
-        if (watched == panBanner) FormResize();
-        if (watched == panToolbar) PlacePictureButtons();
-    }
+    if (event->type() == QEvent::Resize && watched == panBanner) FormResize();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -444,6 +489,7 @@ void TfrmMain::LoadBrandProfile() {
     // A profile whose authentication code does not match is read all the same.
     brandProfile = ReadBrandProfile(JoinLinesCrLf(DecryptProtectedFile(path).bytes), randomIndex);
     setWindowTitle(ToQ(BrandCaption(brandProfile)));
+    msgMain.SetTitle(ProductName(brandProfile));
     btnNews->setVisible(NewsButtonShown(brandProfile));
     btnMakeMoney->setText(ToQ(ShownCaption(brandProfile.MakeMoneyCaption)));
     WelcomePage = brandProfile.WelcomePage;

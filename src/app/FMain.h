@@ -18,6 +18,8 @@
 #include "UpdateCheck.h"
 
 class ClickableLabel;
+class FlowLayout;
+class QBoxLayout;
 class Messages;
 class QAbstractButton;
 class QComboBox;
@@ -131,11 +133,14 @@ class TfrmMain : public QWidget {
     QWidget* BuildFilterPanel();
     QWidget* BuildListButtonBar();
     QWidget* BuildLinksPanel();
-    QPushButton* AddButton(QWidget* parent, const char* name, const char* caption, int left,
+    // A button of the designed `width` and the bars' button height, wider and higher where
+    // its caption needs it.
+    QPushButton* MakeButton(const char* name, const char* caption, int width, Handler handler);
+    // Such a button in `row`, `gapBefore` pixels right of the one before it.
+    QPushButton* AddButton(FlowLayout* row, const char* name, const char* caption, int gapBefore,
                            int width, Handler handler);
-    QToolButton* AddPictureButton(QWidget* parent, const char* name, const char* hint, int left,
+    QToolButton* AddPictureButton(QBoxLayout* row, const char* name, const char* hint,
                                   PictureIcon icon, Handler handler);
-    void PlacePictureButtons();
     // The main page's keys, each named in its button's tooltip.
     void AddShortcuts();
     void AddShortcut(const QKeySequence& keys, QWidget* scope, Qt::ShortcutContext context,

@@ -1,19 +1,21 @@
 #include "PictureIcons.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
-constexpr int kSize = 24;
-}
 
-QIcon MakePictureIcon(PictureIcon kind) {
+constexpr int kSize = 24;
+
+// The picture of `kind` drawn in `color`.
+QIcon MakePictureIcon(PictureIcon kind, const QColor& color) {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 90, 160), 2));
+    p.setPen(QPen(color, 2));
     switch (kind) {
         case PictureIcon::News:  // an envelope
             p.drawRect(3, 6, 18, 13);
@@ -23,7 +25,7 @@ QIcon MakePictureIcon(PictureIcon kind) {
             p.drawArc(4, 4, 16, 16, 60 * 16, 270 * 16);
             QPainterPath head;
             head.addPolygon(QPolygonF({{16, 2}, {21, 6}, {15, 9}}));
-            p.fillPath(head, QColor(40, 90, 160));
+            p.fillPath(head, color);
             break;
         }
         case PictureIcon::Help:  // a question mark in a circle
@@ -34,4 +36,20 @@ QIcon MakePictureIcon(PictureIcon kind) {
             break;
     }
     return QIcon(pixmap);
+}
+
+}  // namespace
+
+PictureButton::PictureButton(PictureIcon kind, QWidget* parent) : QToolButton(parent), kind_(kind) {
+    setIconSize(QSize(kSize, kSize));
+    Draw();
+}
+
+void PictureButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) Draw();
+    QToolButton::changeEvent(event);
+}
+
+void PictureButton::Draw() {
+    setIcon(MakePictureIcon(kind_, palette().color(QPalette::ButtonText)));
 }

@@ -30,6 +30,7 @@ void ShowIn(QWidget* panel, QLabel* shown, QLabel* hidden, QSize size) {
     shown->resize(size);
     shown->show();
     panel->setFixedHeight(size.height() + kBannerMargin);
+    panel->show();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ struct BrandProfile;
 
 // The chosen banner in `panel`: the stored picture "banner<n>.dat" is read in place, in the
 // format its picture name's extension gives; a ".gif" anywhere in the picture name's full
-// path selects the animated view. The panel takes the picture's height + 10, and is hidden
+// path selects the animated view. The panel shows with the picture's height + 10, and is hidden
 // when there is no banner, no stored file or no picture in it. A click URL gives both views
 // the hand cursor.
 void ShowBanner(const BrandProfile& profile, QWidget* panel, QLabel* still, QLabel* animated);

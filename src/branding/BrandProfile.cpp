@@ -84,6 +84,10 @@ std::string BrandCaption(const BrandProfile& profile) {
     return ShownCaption(profile.ApplicationName) + " v" + kAppVersion;
 }
 
+std::string ProductName(const BrandProfile& profile) {
+    return profile.ApplicationName.empty() ? kProgramName : ShownCaption(profile.ApplicationName);
+}
+
 namespace {
 
 constexpr NewsTier kNewsTiers[] = {

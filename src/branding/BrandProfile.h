@@ -6,6 +6,8 @@
 
 // The program's version, shown in the title and the about box and sent to the update check.
 inline constexpr const char* kAppVersion = "2.01";
+// The program's own name, where no brand names it.
+inline constexpr const char* kProgramName = "Quillspot";
 // The reseller's brand profile beside the executable.
 inline constexpr const char* kBrandProfileFile = "dbsettings.dat";
 
@@ -71,6 +73,9 @@ BrandProfile ReadBrandProfile(const std::string& text, const RandomIndex& random
 
 // The window title: the application name, " v" and the version.
 std::string BrandCaption(const BrandProfile& profile);
+// The product's name as the owner knows it: the brand's application name, or the program's
+// own without one.
+std::string ProductName(const BrandProfile& profile);
 // Whether the News button shows: the tier and its publisher id and news URL both given.
 bool NewsButtonShown(const BrandProfile& profile);
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <initializer_list>
 #include <limits>
 
@@ -26,11 +24,8 @@ inline QHBoxLayout* CentredButtons(std::initializer_list<QPushButton*> buttons) 
 inline void RemoveLengthLimit(QLineEdit& box) { box.setMaxLength(std::numeric_limits<int>::max()); }
 
 // Places `window` in the middle of the free area of the screen that shows its parent's window
-// (the primary screen for a window without a parent). Called before the window is first
-// shown, it also keeps Qt from placing a dialog over its parent instead.
-inline void CenterOnScreen(QWidget& window) {
-    const QWidget* parent = window.parentWidget();
-    if (const QScreen* screen =
-            parent ? parent->window()->screen() : QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-}
+// (the primary screen for a window without a parent), once it shows and its layout has given
+// it its size. A window larger than that area is made smaller, down to its minimum size, and
+// kept on it, its title bar and frame included. Called before the window is first shown, it
+// also keeps Qt from placing a dialog over its parent instead.
+void CenterOnScreen(QWidget& window);

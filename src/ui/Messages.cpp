@@ -19,9 +19,9 @@ enum class Choice { kOk, kCancel, kExtra };
 // Every text shows as the plain text it is: a message may quote a server or a brand, whose
 // markup would otherwise be laid out, with pictures loaded from wherever it points. `extra`,
 // when given, names a button beside OK.
-Choice Show(QMessageBox::Icon icon, const std::string& text, bool withCancel,
-            const char* extra = nullptr) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(),
+Choice Show(const std::string& title, QMessageBox::Icon icon, const std::string& text,
+            bool withCancel, const char* extra = nullptr) {
+    QMessageBox box(icon, ToQ(ShownCaption(title)),
                     ToQ(ShownText(text, kMaxMessageBytes, kMaxMessageLine)),
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                     QApplication::activeWindow());
@@ -40,18 +40,20 @@ Choice Show(QMessageBox::Icon icon, const std::string& text, bool withCancel,
 
 }  // namespace
 
-void QtMessages::Warning(const std::string& text) { Show(QMessageBox::Warning, text, false); }
+void QtMessages::Warning(const std::string& text) {
+    Show(Title(), QMessageBox::Warning, text, false);
+}
 
 bool QtMessages::Question(const std::string& text) {
-    return Show(QMessageBox::Warning, text, true) == Choice::kOk;
+    return Show(Title(), QMessageBox::Warning, text, true) == Choice::kOk;
 }
 
 void QtMessages::Information(const std::string& text) {
-    Show(QMessageBox::Information, text, false);
+    Show(Title(), QMessageBox::Information, text, false);
 }
 
 bool QtMessages::Confirm(const std::string& text) {
-    return Show(QMessageBox::Information, text, true) == Choice::kOk;
+    return Show(Title(), QMessageBox::Information, text, true) == Choice::kOk;
 }
 
 void QtMessages::ServerFailure(const std::string& text) {
@@ -61,5 +63,5 @@ void QtMessages::ServerFailure(const std::string& text) {
         Warning(text);
         return;
     }
-    if (Show(QMessageBox::Warning, text, false, "Check Server") == Choice::kExtra) check();
+    if (Show(Title(), QMessageBox::Warning, text, false, "Check Server") == Choice::kExtra) check();
 }

@@ -24,8 +24,13 @@ class Messages {
     void SetServerCheck(std::function<void()> check) { serverCheck_ = std::move(check); }
     const std::function<void()>& ServerCheck() const { return serverCheck_; }
 
+    // The title of every box: the product's name, as the owner knows it.
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+
   private:
     std::function<void()> serverCheck_;
+    std::string title_;
 };
 
 // Modal Qt message boxes.

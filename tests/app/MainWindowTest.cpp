@@ -288,9 +288,11 @@ TEST_F(MainWindow, HasTheDesignedControls) {
         EXPECT_EQ(list->model()->headerData(i, Qt::Horizontal), columns[i]);
         EXPECT_EQ(list->columnWidth(i), widths[i]);
     }
-    EXPECT_EQ(Find<QWidget>(w.get(), "panBanner")->height(), 65);
+    EXPECT_EQ(Find<QWidget>(w.get(), "panToolbar")->height(), 43);
     EXPECT_EQ(Find<QWidget>(w.get(), "pan")->height(), 38);
-    EXPECT_EQ(Find<QWidget>(w.get(), "panLinks")->height(), 33);
+    // Only a brand fills the banner band and the links.
+    EXPECT_TRUE(Find<QWidget>(w.get(), "panBanner")->isHidden());
+    EXPECT_TRUE(Find<QWidget>(w.get(), "panLinks")->isHidden());
 }
 
 TEST_F(MainWindow, ResizeKeepsBannersCentredAndPictureButtonsAtTheRightEdge) {
@@ -300,6 +302,7 @@ TEST_F(MainWindow, ResizeKeepsBannersCentredAndPictureButtonsAtTheRightEdge) {
     auto* gif = Find<QLabel>(w.get(), "gifBanner");
     auto* help = Find<QToolButton>(w.get(), "bsSkinSpeedButton2");
     EXPECT_EQ(img->geometry().size(), gif->geometry().size());
+    panel->show();  // as a brand's banner shows it
 
     int narrowX = 0;
     for (int width : {1200, 300, 921}) {
@@ -404,8 +407,9 @@ TEST(Centering, RoundsEachHalfTowardZero) {
     EXPECT_EQ(CenteredOffset(0, 7), -3);
 }
 
-// A reseller's profile made as the brand tool makes it names the product, decides the News
-// button, the Make Money caption and the welcome page; without one the window stays as built.
+// A reseller's profile made as the brand tool makes it names the product in the title and in
+// every message box, decides the News button, the Make Money caption, the welcome page and the
+// links; without one the window stays as built, with neither banner band nor links.
 TEST_F(MainWindow, TheBrandProfileNamesTheWindow) {
     const auto shown = [&](bool withProfile) {
         TfrmMain w(messages_, shell_);
@@ -415,17 +419,23 @@ TEST_F(MainWindow, TheBrandProfileNamesTheWindow) {
         const bool news = !Find<QToolButton>(&w, "btnNews")->isHidden();
         const std::string makeMoney = Find<QPushButton>(&w, "btnMakeMoney")->text().toStdString();
         const int page = Find<QTabWidget>(&w, "pgcPrinc")->count();
+        const bool links = !Find<QWidget>(&w, "panLinks")->isHidden();
+        const bool banner = !Find<QWidget>(&w, "panBanner")->isHidden();
         w.close();
-        return std::make_tuple(title, news, makeMoney, page == 2) ==
-               std::make_tuple(withProfile ? "Ad Pro v2.01" : "Quillspot", !withProfile,
-                               withProfile ? "Earn" : "Make Money", withProfile);
+        return std::make_tuple(title, messages_.Title(), news, makeMoney, page == 2, links,
+                               banner) ==
+               std::make_tuple(withProfile ? "Ad Pro v2.01" : "Quillspot",
+                               withProfile ? "Ad Pro" : "Quillspot", !withProfile,
+                               withProfile ? "Earn" : "Make Money", withProfile, withProfile,
+                               false);
     };
     EXPECT_TRUE(shown(false));
     dir_.Write("dbsettings.dat",
                ProtectedBytes("<%%ApplicationName%%>Ad Pro<%%/ApplicationName%%>\n"
                               "<%%BranderType%%>Gold<%%/BranderType%%>\n"
                               "<%%MakeMoneyButton%%>Earn<%%/MakeMoneyButton%%>\n"
-                              "<%%Welcome1%%><html>hello</html><%%/Welcome1%%>\n"));
+                              "<%%Welcome1%%><html>hello</html><%%/Welcome1%%>\n"
+                              "<%%Link1%%>Home^http://home.test/<%%/Link1%%>\n"));
     EXPECT_TRUE(shown(true));
     EXPECT_TRUE(messages_.shown.empty());
 }

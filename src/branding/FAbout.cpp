@@ -30,7 +30,8 @@ QLabel* Label(const char* name) {
 TfrmAbout::TfrmAbout(const BrandProfile& profile, QWidget* parent)
     : QDialog(parent, kTitleOnlyDialog) {
     setObjectName("frmAbout");
-    setFixedSize(368, 211);
+    // Its designed size, larger where the owner's font needs it.
+    resize(368, 211);
     lblProductName = Label("lblProductName");
     lblProductVersion = Label("lblProductVersion");
     lblCopyright1 = Label("lblCopyright1");
@@ -52,11 +53,15 @@ TfrmAbout::TfrmAbout(const BrandProfile& profile, QWidget* parent)
 }
 
 void TfrmAbout::FormCreate(const BrandProfile& profile) {
-    setWindowTitle(ToQ("About " + ShownCaption(profile.ApplicationName) + "..."));
-    lblProductName->setText(ToQ(ShownCaption(profile.ApplicationName)));
+    // Without a brand the box names the program itself.
+    const std::string product = ProductName(profile);
+    setWindowTitle(ToQ("About " + product + "..."));
+    lblProductName->setText(ToQ(product));
     lblProductVersion->setText(ToQ(std::string("Product Version: ") + kAppVersion));
     lblCopyright1->setText(ToQ(
         ShownCaption("Copyright (c) " + profile.CopyrightYears + " " + profile.CopyrightCompany)));
+    // A copyright line that names neither years nor a company says nothing.
+    lblCopyright1->setVisible(!profile.CopyrightYears.empty() || !profile.CopyrightCompany.empty());
     memAbout->setPlainText(
         ToQ(ShownText(ReplaceAll(profile.AboutText, "\r\n", "\n"), kMaxAboutBytes, kMaxAboutLine)));
 }

@@ -1,5 +1,6 @@
 #include "FNews.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
@@ -10,6 +11,7 @@
 #include "HtmlView.h"
 #include "HttpClient.h"
 #include "NewsService.h"
+#include "SizedButton.h"
 #include "Text.h"
 #include "UUtils.h"
 
@@ -76,13 +78,20 @@ TfrmNews::TfrmNews(const std::vector<std::string>& newsList, NewsService& servic
     splitter->setSizes(
         {kListHeight, kDesignHeight - kListHeight - kSplitterHeight - kBottomHeight});
 
+    // Close at its designed place and size while the window is wide enough and the font
+    // small enough, moved left and grown where they are not.
     auto* bottom = new QWidget;
     bottom->setObjectName("panBottom");
-    bottom->setFixedHeight(kBottomHeight);
-    btnExit = new QPushButton("Close", bottom);
+    bottom->setMinimumHeight(kBottomHeight);
+    btnExit = new SizedButton("Close", QSize(97, 20));
     btnExit->setObjectName("btnExit");
-    btnExit->setGeometry(304, 7, 97, 20);
+    btnExit->setDefault(true);
     connect(btnExit, &QPushButton::clicked, this, &TfrmNews::btnExitClick);
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(0, 7, 0, 7);
+    bottomRow->addSpacerItem(new QSpacerItem(304, 0, QSizePolicy::Maximum, QSizePolicy::Minimum));
+    bottomRow->addWidget(btnExit, 0, Qt::AlignTop);
+    bottomRow->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

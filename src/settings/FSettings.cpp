@@ -4,8 +4,10 @@
 #include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <stdexcept>
 
 #include "DialogLayout.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr std::int32_t kDefaultWidth = 500;
 constexpr int kDesignWidth = 409;
+constexpr const char* kSqliteHostExample = "sqlite:/absolute/path/outside/the/site";
 
 QLineEdit* Box(QWidget* parent, const char* name, const std::string& value) {
     auto* box = new QLineEdit(ToQ(value), parent);
@@ -79,11 +82,12 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecke
     btnOk->setObjectName("btnOk");
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
+    // Enter presses Ok, or the button that has the focus.
+    btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSettings::btnCancelClick);
     btnCheckServer = new QPushButton("Check Server", this);
     btnCheckServer->setObjectName("btnCheckServer");
-    btnCheckServer->setAutoDefault(false);
     btnCheckServer->setVisible(static_cast<bool>(checkServer_));
     connect(btnCheckServer, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnCheckServerClick(); }); });
@@ -95,6 +99,11 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecke
     auto* form = new QFormLayout(this);
     form->addRow("Site URL:", edtSite);
     form->addRow("MYSQL Host:", edtHostname);
+    // The scripts also take an SQLite database file; its place is no host name.
+    auto* hostHint = new QLabel(ToQ(std::string("For SQLite: ") + kSqliteHostExample), this);
+    hostHint->setObjectName("lblHostHint");
+    hostHint->setTextFormat(Qt::PlainText);
+    form->addRow(QString(), hostHint);
     form->addRow("Database Name:", edtDatabase);
     form->addRow("Database User:", edtUsername);
     form->addRow("User Password:", edtPassword);
@@ -103,7 +112,7 @@ TfrmSettings::TfrmSettings(SiteSettings& settings, QWidget* parent, ServerChecke
     form->addRow(CentredButtons({btnOk, btnCancel, btnCheckServer}));
     // At least the width it was designed for, wider where the owner's font needs it, and as
     // high as its rows need; the owner may widen it for a long site URL.
-    setMinimumWidth(kDesignWidth);
+    setMinimumWidth(std::max(kDesignWidth, form->totalMinimumSize().width()));
     setFixedHeight(sizeHint().height());
     CenterOnScreen(*this);
 }

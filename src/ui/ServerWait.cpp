@@ -22,6 +22,8 @@ ServerWait::ServerWait(HttpClient& client, QWidget* window)
 
 void ServerWait::OnBusyChanged(bool busy) {
     if (busy) {
+        // A request that follows another at once keeps the focus of the first wait.
+        if (!restoring_) focus_ = QApplication::focusWidget();
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         qApp->installEventFilter(this);
         showTimer_.start();
@@ -34,6 +36,17 @@ void ServerWait::OnBusyChanged(bool busy) {
         box_->hide();
         box_->deleteLater();
     }
+    // Once the windows have made their controls available again.
+    restoring_ = true;
+    QTimer::singleShot(0, this, &ServerWait::RestoreFocus);
+}
+
+void ServerWait::RestoreFocus() {
+    if (client_.Busy()) return;
+    restoring_ = false;
+    if (focus_ && focus_->isEnabled() && focus_->isVisible())
+        focus_->setFocus(Qt::OtherFocusReason);
+    focus_ = nullptr;
 }
 
 bool ServerWait::eventFilter(QObject* watched, QEvent* event) {

@@ -91,12 +91,14 @@ TEST(BrandDisplay, LinksShowWithAFirstLinkOnly) {
     EXPECT_EQ(link2.text(), "");
 }
 
-TEST(About, ShowsTheBrandOrItsEmptyLines) {
+// Without a brand the box names the program and its version, with no empty copyright line.
+TEST(About, ShowsTheBrandOrTheProgram) {
     BrandProfile none;
     TfrmAbout plain(none);
-    EXPECT_EQ(plain.windowTitle(), "About ...");
+    EXPECT_EQ(plain.windowTitle(), "About Quillspot...");
+    EXPECT_EQ(plain.findChild<QLabel*>("lblProductName")->text(), "Quillspot");
     EXPECT_EQ(plain.findChild<QLabel*>("lblProductVersion")->text(), "Product Version: 2.01");
-    EXPECT_EQ(plain.findChild<QLabel*>("lblCopyright1")->text(), "Copyright (c)  ");
+    EXPECT_TRUE(plain.findChild<QLabel*>("lblCopyright1")->isHidden());
 
     BrandProfile brand;
     brand.ApplicationName = "Ad Pro";
@@ -106,6 +108,7 @@ TEST(About, ShowsTheBrandOrItsEmptyLines) {
     EXPECT_EQ(about.windowTitle(), "About Ad Pro...");
     EXPECT_EQ(about.findChild<QLabel*>("lblProductName")->text(), "Ad Pro");
     EXPECT_EQ(about.findChild<QLabel*>("lblCopyright1")->text(), "Copyright (c)  Maker");
+    EXPECT_FALSE(about.findChild<QLabel*>("lblCopyright1")->isHidden());
     EXPECT_EQ(about.findChild<QPlainTextEdit*>("memAbout")->blockCount(), 2);
 }
 

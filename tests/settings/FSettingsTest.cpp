@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +132,17 @@ class FSettingsDialog : public ::testing::Test {
     SiteSettings settings;
     MessageRecorder messages;
 };
+
+// The host box takes an SQLite database file as well, and says so right under it.
+TEST_F(FSettingsDialog, TheHostBoxShowsTheSqliteFormUnderIt) {
+    TfrmSettings dialog(settings);
+    dialog.show();
+    const auto* hint = Find<QLabel>(dialog, "lblHostHint");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), "For SQLite: sqlite:/absolute/path/outside/the/site");
+    EXPECT_GT(hint->y(), Find<QLineEdit>(dialog, "edtHostname")->y());
+    EXPECT_LT(hint->y(), Find<QLineEdit>(dialog, "edtDatabase")->y());
+}
 
 TEST_F(FSettingsDialog, OkWritesTheScriptThenStoresTheValues) {
     TfrmSettings dialog(settings);

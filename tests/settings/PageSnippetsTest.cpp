@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -118,7 +119,9 @@ TEST(PageSnippets, APageOutlivesItsScriptsServerAndLogsWhy) {
     }
 }
 
-TEST(FormCode, ShowsEachVariantsSnippetsForTheSiteUrlWrappedAndCopiesEachExactly) {
+// Code shows as code: in a fixed-width font, each line whole on its own line however long,
+// scrolled sideways; each copy button copies its snippet exactly and says so for a moment.
+TEST(FormCode, ShowsEachVariantsSnippetsAsCodeAndCopiesEachExactly) {
     SiteSettings settings;
     settings.webserver = "http://site.test/" + std::string(150, 'a');  // no blank to wrap at
     TfrmFormCode dialog(settings);
@@ -143,16 +146,20 @@ TEST(FormCode, ShowsEachVariantsSnippetsForTheSiteUrlWrappedAndCopiesEachExactly
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_EQ(FromQ(box->toPlainText()), ReplaceAll(c.snippet, "\r\n", "\n"));
-        // Every line shows without sideways scrolling: the long ones wrap.
-        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics(box->font());  // every character as wide as any other
+        EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->horizontalScrollBar()->maximum() > 0; }));
         int lines = 0;
         for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
             box->document()->documentLayout()->blockBoundingRect(block);  // lays it out
             lines += block.layout()->lineCount();
         }
-        EXPECT_GT(lines, box->document()->blockCount());
-        dialog.findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(lines, box->document()->blockCount());
+        auto* copy = dialog.findChild<QPushButton*>(c.button);
+        copy->click();
         EXPECT_EQ(FromQ(QApplication::clipboard()->text()), c.snippet);
+        EXPECT_EQ(copy->text(), "Copied");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copy->text() == "Copy To Clipboard"; }, 5000));
     }
     dialog.findChild<QPushButton*>("btnCancel")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,36 @@ TEST(ServerWait, TheOwnerGivesUpASlowReplyWithEscapeOrTheBoxCancel) {
         QApplication::processEvents();
         EXPECT_EQ(Box(), nullptr) << c.name << ": the box goes with the wait";
         EXPECT_EQ(client.Get(server.Url("/")), "next") << c.name << ": the client stays usable";
+    }
+}
+
+// A control made unavailable while a request waits loses the focus; once the wait is over, the
+// focus is back on it and the owner's next keys go there, after one request or two in a row.
+TEST(ServerWait, TheFocusReturnsToTheControlThatHadIt) {
+    for (const int requests : {1, 2}) {
+        SCOPED_TRACE(requests);
+        ScriptedHttpServer server;
+        for (int i = 0; i < requests; ++i) server.PushBody("OK");
+        HttpClient client;
+        QWidget window;
+        auto* range = new QLineEdit(&window);
+        auto* table = new QLineEdit(&window);
+        table->move(0, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        new ServerWait(client, &window);
+        QWidget* focusDuringWait = nullptr;
+        QObject::connect(&client, &HttpClient::busyChanged, range, [&](bool busy) {
+            range->setEnabled(!busy);
+            if (busy) focusDuringWait = QApplication::focusWidget();
+        });
+        range->setFocus();
+        for (int i = 0; i < requests; ++i) EXPECT_EQ(client.Get(server.Url("/")), "OK");
+        EXPECT_EQ(focusDuringWait, table);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == range; }, 2000));
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        EXPECT_EQ(range->text(), "7");
+        EXPECT_EQ(table->text(), "");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 #include "PictureUpload.h"
 #include "ReplaceAll.h"
 #include "Text.h"
+#include "WrappedLabel.h"
 
 namespace {
 
@@ -69,7 +71,8 @@ TfrmPictureAd::TfrmPictureAd(AdService& service, HttpClient& client, Messages& m
       chooser_(chooser) {
     setObjectName("frmPictureAd");
     setWindowTitle("Add Picture Ad");
-    setFixedSize(514, 341);
+    // Its designed size, larger where the owner's font needs it.
+    resize(514, 341);
     edtAdTitle = Box("edtAdTitle");
     edtAdSubtitle = Box("edtAdSubtitle");
     edtAdURL = Box("edtAdURL");
@@ -95,7 +98,12 @@ TfrmPictureAd::TfrmPictureAd(AdService& service, HttpClient& client, Messages& m
     btnUpload->setFixedHeight(rowHeight);
     imgPicture->setFixedSize(2 * rowHeight, rowHeight);
     imgPicture->setAlignment(Qt::AlignCenter);
-    for (QPushButton* button : {btnOk, btnCancel, btnUpload}) button->setAutoDefault(false);
+    // Enter presses Ok wherever the focus is, except on another button, which Enter presses
+    // itself, and in the content box, where it starts a new line and Ctrl+Enter presses Ok.
+    btnOk->setDefault(true);
+    for (auto key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, btnOk,
+                &QPushButton::click);
     connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
     connect(btnUpload, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnUploadClick(); }); });
@@ -116,10 +124,10 @@ TfrmPictureAd::TfrmPictureAd(AdService& service, HttpClient& client, Messages& m
     upload->addWidget(imgPicture);
     upload->addStretch(1);
     picture->addLayout(upload, 1);
-    auto* hint = new QLabel(
+    auto* hint = new WrappedLabel(
         "Upload... sends a picture from this computer to the Pictures folder on your server "
-        "and enters its name; or enter the file name of a picture that is there already.");
-    hint->setWordWrap(true);
+        "and enters its name; or enter the file name of a picture that is there already.",
+        68);
     auto* form = new QFormLayout;
     form->addRow("Ad Title:", edtAdTitle);
     form->addRow("Subtitle:", edtAdSubtitle);

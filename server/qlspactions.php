@@ -1,6 +1,6 @@
 <?php
-// The owner's client lists, adds, edits, fetches and deletes ads, and uploads their pictures,
-// here: one multipart post per operation, named by its field "action", answered by a short
+// The owner's client lists, adds, edits, fetches and deletes ads, activates and pauses them
+// in bulk, and uploads their pictures, here: one multipart post per operation, named by its field "action", answered by a short
 // text reply.
 
 declare(strict_types=1);
@@ -106,28 +106,90 @@ function qlsp_edit(PDO $db, array $form): string
     return QLSP_OK;
 }
 
+// The ids of `$name`, joined by ","; a list that holds anything else is refused.
+function qlsp_id_list(array $form, string $name): array
+{
+    $list = array_map('qlsp_id', explode(',', qlsp_field($form, $name)));
+    if (in_array(null, $list, true)) {
+        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . $name);
+    }
+    return array_values(array_unique($list));
+}
+
+// Runs `$statement`, whose "IN (?)" stands for the ids, over `$ids` a few hundred at a time,
+// after the values `$before`: a list of any length stays within every database's limit on the
+// values of one statement (SQLite's 32766, MySQL's 65535). `$each` gets each run's statement.
+function qlsp_for_ids(PDO $db, string $statement, array $ids, array $before = [],
+    ?callable $each = null): void
+{
+    foreach (array_chunk($ids, 500) as $chunk) {
+        $marks = implode(',', array_fill(0, count($chunk), '?'));
+        $query = $db->prepare(str_replace('IN (?)', "IN ($marks)", $statement));
+        $query->execute([...$before, ...$chunk]);
+        if ($each !== null) {
+            $each($query);
+        }
+    }
+}
+
 function qlsp_delete(PDO $db, array $form): string
 {
-    $ids = qlsp_field($form, QLSP_FIELD_DELETE_IDS);
-    $list = $ids === QLSP_ALL_ADS ? [] : array_map('qlsp_id', explode(',', $ids));
-    if (in_array(null, $list, true)) {
-        throw new QlspRefusal(QLSP_STATUS_REFUSED, 'BAD FIELD ' . QLSP_FIELD_DELETE_IDS);
-    }
-    $marks = implode(',', array_fill(0, count($list), '?'));
-    $where = $ids === QLSP_ALL_ADS ? '' : " WHERE ad_id IN ($marks)";
-    $pictures = $db->prepare("SELECT DISTINCT ad_picture FROM qlsp_ads$where");
-    $pictures->execute($list);
-    $names = $pictures->fetchAll(PDO::FETCH_COLUMN);
-    $pictures->closeCursor();
+    $all = qlsp_field($form, QLSP_FIELD_DELETE_IDS) === QLSP_ALL_ADS;
+    $ids = $all ? [] : qlsp_id_list($form, QLSP_FIELD_DELETE_IDS);
+    $run = function (string $statement, ?callable $each = null) use ($db, $all, $ids): void {
+        if ($all) {
+            $query = $db->query($statement);
+            if ($each !== null) {
+                $each($query);
+            }
+        } else {
+            qlsp_for_ids($db, "$statement WHERE ad_id IN (?)", $ids, [], $each);
+        }
+    };
+    $names = [];
+    $run('SELECT DISTINCT ad_picture FROM qlsp_ads', function (PDOStatement $pictures) use (&$names) {
+        array_push($names, ...$pictures->fetchAll(PDO::FETCH_COLUMN));
+    });
     // An ad's days go with it, or a later ad could never be told from it.
     $db->beginTransaction();
     foreach (['qlsp_ads', 'qlsp_daily', 'qlsp_counts'] as $table) {
-        $db->prepare("DELETE FROM $table$where")->execute($list);
+        $run("DELETE FROM $table");
     }
     $db->commit();
     // Its picture goes too, unless another ad shows it.
-    qlsp_remove_unnamed_pictures($db, $names);
+    qlsp_remove_unnamed_pictures($db, array_unique($names));
     return QLSP_OK;
+}
+
+// Activates or pauses many ads at once, all or none: when an id names no ad (another client
+// deleted it, say), no ad changes and the reply says so.
+function qlsp_set_status(PDO $db, array $form): string
+{
+    $ids = qlsp_id_list($form, QLSP_FIELD_AD_IDS);
+    $enable = qlsp_enable($form);
+    return qlsp_with_retries(function () use ($db, $ids, $enable): string {
+        // The ads are locked as they are counted, so that none goes before they change: SQLite
+        // takes its write lock at once, InnoDB locks the rows it reads for update.
+        $sqlite = qlsp_is_sqlite($db);
+        $sqlite ? $db->exec('BEGIN IMMEDIATE') : $db->beginTransaction();
+        try {
+            $found = 0;
+            $count = 'SELECT COUNT(*) FROM qlsp_ads WHERE ad_id IN (?)' . ($sqlite ? '' : ' FOR UPDATE');
+            qlsp_for_ids($db, $count, $ids, [], function (PDOStatement $counted) use (&$found) {
+                $found += (int)$counted->fetchColumn();
+                $counted->closeCursor();
+            });
+            $all = $found === count($ids);
+            if ($all) {
+                qlsp_for_ids($db, 'UPDATE qlsp_ads SET ad_enable = ? WHERE ad_id IN (?)', $ids, [$enable]);
+            }
+            $sqlite ? $db->exec('COMMIT') : $db->commit();
+            return $all ? QLSP_OK : QLSP_DONT_EXIST_RECORD;
+        } catch (Throwable $error) {
+            $sqlite ? $db->exec('ROLLBACK') : $db->rollBack();
+            throw $error;
+        }
+    });
 }
 
 // Makes the queries after it hand their rows over as the database finds them. MySQL would
@@ -284,6 +346,7 @@ qlsp_run(function (): void {
         QLSP_ACTION_DAILY_COUNTS => fn(PDO $db, array $fields)
             => qlsp_daily_counts($db, $fields, $settings['timezone']),
         QLSP_ACTION_FETCH => 'qlsp_fetch',
+        QLSP_ACTION_SET_STATUS => 'qlsp_set_status',
     ];
     // The check needs no database: telling what fails about it is part of its work.
     if ($action === QLSP_ACTION_SERVER_CHECK) {

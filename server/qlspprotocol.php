@@ -18,6 +18,7 @@ const QLSP_ACTION_UPLOAD_PICTURE = '6';
 const QLSP_ACTION_DAILY_COUNTS = '7';
 const QLSP_ACTION_SERVER_CHECK = '8';
 const QLSP_ACTION_FETCH = '9';
+const QLSP_ACTION_SET_STATUS = '10';
 
 const QLSP_FIELD_ACTION = 'action';
 // The last field of every post, empty: a form that lost it was cut short.
@@ -29,6 +30,8 @@ const QLSP_FIELD_AD_ENABLE = 'ad_enable';
 const QLSP_FIELD_AD_IMPRESSIONS = 'ad_impressions';
 const QLSP_FIELD_AD_CLICKS = 'ad_clicks';
 const QLSP_FIELD_DELETE_IDS = 'qlspotdeleteids';
+// The ads whose status one request sets, their ids joined by ",".
+const QLSP_FIELD_AD_IDS = 'ad_ids';
 const QLSP_FIELD_PICTURE_DATA = 'picture_data';
 const QLSP_FIELD_REPLACE = 'replace';
 const QLSP_FIELD_FIRST_DAY = 'first_day';
@@ -51,7 +54,7 @@ const QLSP_FIELD_CHECK_REMOVE = 'check_remove';
 const QLSP_CHECK_PICTURE_PREFIX = 'qlspcheck-';
 // Which version of these scripts this is: the server check tells it to the client, which
 // was made with the scripts of one version.
-const QLSP_SCRIPTS_VERSION = 3;
+const QLSP_SCRIPTS_VERSION = 4;
 // The fields of an ad in the order a list or fetch reply gives their values; they are also
 // the columns of the ads' table.
 const QLSP_AD_FIELDS = ['ad_id', 'ad_title', 'ad_subtitle', 'ad_url', 'ad_text', 'ad_picture',

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -53,6 +56,9 @@ namespace {
 // needs room.
 constexpr int kToolbarHeight = 43;
 constexpr int kBannerPanelHeight = 65;
+constexpr int kFilterPanelHeight = 30;
+constexpr int kFilterBoxWidth = 300;
+constexpr int kFilterBoxMinWidth = 60;
 constexpr int kListBarHeight = 38;
 constexpr int kLinksHeight = 33;
 constexpr int kWelcomeBarHeight = 39;
@@ -121,7 +127,7 @@ void TfrmMain::ShowClientBusy(bool busy) {
     // another is visibly unavailable.
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              btnNews, bsSkinSpeedButton1, bsSkinButton5, bsSkinButton6, bsSkinButton3,
-             bsSkinButton4, btnRefresh, btnStats})
+             bsSkinButton4, btnRefresh, btnStats, btnActivate, btnPause})
         button->setEnabled(!busy);
 }
 
@@ -182,15 +188,95 @@ void TfrmMain::BuildMainPage() {
     layout->setSpacing(0);
     layout->addWidget(BuildToolbar());
     layout->addWidget(BuildBannerPanel());
+    layout->addWidget(BuildFilterPanel());
 
     lvwItems = new AdListView;
     lvwItems->setObjectName("lvwItems");
     SetUpAdListView(*lvwItems, adList);
     layout->addWidget(lvwItems, 1);
+    connect(&adList, &QAbstractItemModel::modelReset, this, &TfrmMain::ShowAdCount);
+    ShowAdCount();
 
     layout->addWidget(BuildListButtonBar());
     layout->addWidget(BuildLinksPanel());
     pgcPrinc->addTab(stsMain, QString());
+    AddShortcuts();
+}
+
+// The text and the status that narrow the list, and how many rows they show.
+QWidget* TfrmMain::BuildFilterPanel() {
+    panFilter = Bar("panFilter", kFilterPanelHeight);
+    lblFilter = new QLabel("Filter:");
+    lblFilter->setObjectName("lblFilter");
+    edtFilter = new QLineEdit;
+    edtFilter->setObjectName("edtFilter");
+    edtFilter->setPlaceholderText("Title, subtitle, URL, content or picture");
+    edtFilter->setClearButtonEnabled(true);
+    // As wide as designed where there is room; narrower, down to a few letters, in a narrow
+    // window.
+    edtFilter->setMinimumWidth(kFilterBoxMinWidth);
+    edtFilter->setMaximumWidth(kFilterBoxWidth);
+    lblFilter->setBuddy(edtFilter);
+    cbxStatusFilter = new QComboBox;
+    cbxStatusFilter->setObjectName("cbxStatusFilter");
+    cbxStatusFilter->addItems({"All", "Active", "No Active"});
+    cbxStatusFilter->setToolTip("Show all the ads, the active ones or the others");
+    lblCount = new QLabel;
+    lblCount->setObjectName("lblCount");
+    lblCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* row = new QHBoxLayout(panFilter);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->addWidget(lblFilter);
+    row->addWidget(edtFilter, 1);
+    row->addWidget(cbxStatusFilter);
+    row->addStretch(0);
+    row->addWidget(lblCount);
+    Wire(edtFilter, &QLineEdit::textChanged, &TfrmMain::edtFilterChange);
+    Wire(cbxStatusFilter, &QComboBox::currentIndexChanged, &TfrmMain::edtFilterChange);
+    return panFilter;
+}
+
+void TfrmMain::ShowAdCount() {
+    lblCount->setText(QString("%1 of %2 ads").arg(adList.rowCount()).arg(adList.TotalCount()));
+}
+
+void TfrmMain::AddShortcuts() {
+    const struct {
+        QAbstractButton* button;
+        const char* hint;
+        std::vector<QKeySequence> anywhere;  // on the main page
+        // In the list only: elsewhere these keys type, delete text or press the focused button.
+        std::vector<QKeySequence> inList;
+    } keys[] = {
+        {btnRefresh, "Refresh (F5)", {Qt::Key_F5}, {}},
+        {bsSkinButton5, "Add Ad (Ctrl+N)", {QKeySequence(Qt::CTRL | Qt::Key_N)}, {}},
+        {bsSkinButton6, "Edit Ad (Enter or F2)", {Qt::Key_F2}, {Qt::Key_Return, Qt::Key_Enter}},
+        {bsSkinButton3, "Delete Selected (Delete)", {}, {Qt::Key_Delete}},
+        {btnSelectAll, "Select All (Ctrl+A)", {QKeySequence(Qt::CTRL | Qt::Key_A)}, {}},
+        {btnPreview, "Preview Picture Ad (Ctrl+P)", {QKeySequence(Qt::CTRL | Qt::Key_P)}, {}},
+    };
+    for (const auto& key : keys) {
+        key.button->setToolTip(key.hint);
+        for (const QKeySequence& sequence : key.anywhere)
+            AddShortcut(sequence, stsMain, Qt::WindowShortcut, key.button);
+        for (const QKeySequence& sequence : key.inList)
+            AddShortcut(sequence, lvwItems, Qt::WidgetShortcut, key.button);
+    }
+    edtFilter->setToolTip("Show only the ads whose texts hold this, in either case (Ctrl+F)");
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), stsMain);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        edtFilter->setFocus(Qt::ShortcutFocusReason);
+        edtFilter->selectAll();
+    });
+}
+
+// A key that presses `button`, which does nothing while the button is unavailable.
+void TfrmMain::AddShortcut(const QKeySequence& keys, QWidget* scope, Qt::ShortcutContext context,
+                           QAbstractButton* button) {
+    auto* shortcut = new QShortcut(keys, scope);
+    shortcut->setContext(context);
+    connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
 QWidget* TfrmMain::BuildToolbar() {
@@ -260,6 +346,10 @@ QWidget* TfrmMain::BuildListButtonBar() {
     bsSkinButton4 =
         AddButton(buttons, "bsSkinButton4", "Delete All", 4, 100, &TfrmMain::bsSkinButton4Click);
     btnRefresh = AddButton(buttons, "btnRefresh", "Refresh", 4, 90, &TfrmMain::btnRefreshClick);
+    btnActivate = AddButton(buttons, "btnActivate", "Activate", 4, 90, &TfrmMain::btnActivateClick);
+    btnActivate->setToolTip("Activate the checked ads");
+    btnPause = AddButton(buttons, "btnPause", "Pause", 4, 90, &TfrmMain::btnPauseClick);
+    btnPause->setToolTip("Pause the checked ads");
     return pan;
 }
 
@@ -462,6 +552,16 @@ void TfrmMain::bsSkinButton2Click() { ClearAdSelection(adList); }
 void TfrmMain::bsSkinButton3Click() { DeleteSelectedAds(adList, adService, msgMain); }
 void TfrmMain::bsSkinButton4Click() { DeleteAllAds(adList, adService, msgMain); }
 void TfrmMain::btnRefreshClick() { RefreshAdList(adList, adService, msgMain); }
+void TfrmMain::btnActivateClick() { SetCheckedAdsStatus(adList, adService, msgMain, true); }
+void TfrmMain::btnPauseClick() { SetCheckedAdsStatus(adList, adService, msgMain, false); }
+
+void TfrmMain::edtFilterChange() {
+    static constexpr AdListModel::StatusFilter kStatuses[] = {AdListModel::StatusFilter::All,
+                                                              AdListModel::StatusFilter::Active,
+                                                              AdListModel::StatusFilter::Inactive};
+    adList.SetFilter(FromQ(edtFilter->text()),
+                     kStatuses[std::clamp(cbxStatusFilter->currentIndex(), 0, 2)]);
+}
 
 void TfrmMain::bsSkinButton5Click() {
     AddPictureAd(adList, adService, IdHTTP1, msgMain, pictureChooser, this);

@@ -22,6 +22,9 @@ class ClickableLabel;
 class FlowLayout;
 class QBoxLayout;
 class Messages;
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
 class MessageBalloon;
 class QLabel;
 class QPushButton;
@@ -114,6 +117,9 @@ class TfrmMain : public QWidget {
     void bsSkinButton3Click();
     void bsSkinButton4Click();
     void btnRefreshClick();
+    void btnActivateClick();
+    void btnPauseClick();
+    void edtFilterChange();
 
   private:
     using Handler = void (TfrmMain::*)();
@@ -124,6 +130,7 @@ class TfrmMain : public QWidget {
     void BuildMainPage();
     QWidget* BuildToolbar();
     QWidget* BuildBannerPanel();
+    QWidget* BuildFilterPanel();
     QWidget* BuildListButtonBar();
     QWidget* BuildLinksPanel();
     // A button of the designed `width` and the bars' button height, wider and higher where
@@ -134,6 +141,12 @@ class TfrmMain : public QWidget {
                            int width, Handler handler);
     QToolButton* AddPictureButton(QBoxLayout* row, const char* name, const char* hint,
                                   PictureIcon icon, Handler handler);
+    // The main page's keys, each named in its button's tooltip.
+    void AddShortcuts();
+    void AddShortcut(const QKeySequence& keys, QWidget* scope, Qt::ShortcutContext context,
+                     QAbstractButton* button);
+    // "N of M ads": the rows shown of the list's.
+    void ShowAdCount();
     void ShowClientBusy(bool busy);
     // Checks `site` in the server check's window, over whichever window the owner is using.
     void ShowServerCheck(const SiteAccess& site);
@@ -165,6 +178,12 @@ class TfrmMain : public QWidget {
     ClickableLabel* imgBanner = nullptr;
     ClickableLabel* gifBanner = nullptr;
 
+    QWidget* panFilter = nullptr;
+    QLabel* lblFilter = nullptr;
+    QLineEdit* edtFilter = nullptr;
+    QComboBox* cbxStatusFilter = nullptr;
+    QLabel* lblCount = nullptr;
+
     AdListView* lvwItems = nullptr;
 
     QWidget* pan = nullptr;
@@ -175,6 +194,8 @@ class TfrmMain : public QWidget {
     QPushButton* bsSkinButton3 = nullptr;
     QPushButton* bsSkinButton4 = nullptr;
     QPushButton* btnRefresh = nullptr;
+    QPushButton* btnActivate = nullptr;
+    QPushButton* btnPause = nullptr;
 
     QWidget* panLinks = nullptr;
     ClickableLabel* lblLink1URL = nullptr;

@@ -126,7 +126,7 @@ std::string UnknownActions(const std::string& known) {
     std::string missing;
     for (const char* action :
          {kActionCheck, kActionAdd, kActionEdit, kActionDelete, kActionList, kActionUploadPicture,
-          kActionDailyCounts, kActionServerCheck, kActionFetch})
+          kActionDailyCounts, kActionServerCheck, kActionFetch, kActionSetStatus})
         if (listed.find("," + std::string(action) + ",") == std::string::npos)
             missing += (missing.empty() ? "" : ", ") + std::string(action);
     return missing;

@@ -45,6 +45,10 @@ FormFields DeleteAdsForm(const std::string& ids) {
 
 FormFields FetchAdForm(const std::string& id) { return Form(kActionFetch, {{kFieldAdId, id}}); }
 
+FormFields SetAdsStatusForm(const std::string& ids, bool active) {
+    return Form(kActionSetStatus, {{kFieldAdIds, ids}, {kFieldAdEnable, active ? "1" : "0"}});
+}
+
 FormFields UploadPictureForm(const std::string& name, const std::string& bytes, bool replace) {
     FormFields fields = {{kFieldAdPicture, name}, {kFieldPictureData, bytes}};
     if (replace) fields.emplace_back(kFieldReplace, "1");

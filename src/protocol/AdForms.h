@@ -18,6 +18,8 @@ FormFields EditAdForm(const AdRecord& ad);
 // `ids` joined by ",", or kAllAds.
 FormFields DeleteAdsForm(const std::string& ids);
 FormFields FetchAdForm(const std::string& id);
+// Activates (`active`) or pauses the ads of `ids`, joined by ",", all in one go.
+FormFields SetAdsStatusForm(const std::string& ids, bool active);
 FormFields UploadPictureForm(const std::string& name, const std::string& bytes, bool replace);
 // The daily counts of the ad `id` (empty for every ad) from `first` to `last`, with the
 // filtered counts where the scripts keep them.

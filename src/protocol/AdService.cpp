@@ -171,6 +171,17 @@ bool AdService::FetchAd(const std::string& ad_id, std::string& record) {
     return Contains(*reply, kOk);
 }
 
+AdService::StatusResult AdService::SetAdsStatus(const std::string& ids, bool active) {
+    bool unknown = false;
+    const std::optional<std::string> reply =
+        PostNewerAction(SetAdsStatusForm(ids, active), unknown);
+    if (!reply) return unknown ? StatusResult::kUnknownAction : StatusResult::kFailed;
+    if (*reply == kOk) return StatusResult::kDone;
+    if (*reply == kDontExistRecord) return StatusResult::kMissing;
+    // The first scripts answered an action they did not know with nothing at all.
+    return reply->empty() ? StatusResult::kUnknownAction : StatusResult::kFailed;
+}
+
 AdService::Upload AdService::UploadPicture(const std::string& name, const std::string& bytes,
                                            bool replace) {
     const std::optional<std::string> reply = Post(UploadPictureForm(name, bytes, replace));
@@ -187,11 +198,11 @@ std::optional<std::string> AdService::FetchPicture(const std::string& name) {
     return picture;
 }
 
-std::optional<std::string> AdService::PostCounts(const FormFields& fields, bool& unknown) {
+std::optional<std::string> AdService::PostNewerAction(const FormFields& fields, bool& unknown) {
     std::optional<std::string> reply = Post(fields);
     if (reply && !pageReply_) return reply;
-    // Scripts older than the daily counts refuse them as a request they do not know, in
-    // words; any other error status (a host's error page, a failed script) is a failure like
+    // Scripts older than the action refuse it as a request they do not know, in words; any
+    // other error status (a host's error page, a failed script) is a failure like
     // the network's.
     const HttpFailure& failure = client_.LastFailure();
     unknown =
@@ -202,7 +213,7 @@ std::optional<std::string> AdService::PostCounts(const FormFields& fields, bool&
 DailyCountsReply AdService::DailyCounts(const std::string& ad_id, QDate first, QDate last) {
     bool unknown = false;
     const std::optional<std::string> reply =
-        PostCounts(DailyCountsForm(ad_id, first, last), unknown);
+        PostNewerAction(DailyCountsForm(ad_id, first, last), unknown);
     if (reply) return ReadDailyCounts(*reply, first, last, AdOfId(ad_id));
     return {unknown ? DailyCountsReply::Outcome::kNoStatistics
                     : DailyCountsReply::Outcome::kFailed};
@@ -212,7 +223,7 @@ PeriodCountsReply AdService::PeriodCounts(const std::string& ad_id, QDate first,
                                           Grouping grouping) {
     bool unknown = false;
     const std::optional<std::string> reply =
-        PostCounts(SummedCountsForm(ad_id, first, last, GroupWord(grouping)), unknown);
+        PostNewerAction(SummedCountsForm(ad_id, first, last, GroupWord(grouping)), unknown);
     if (reply) return ReadPeriodCounts(*reply, first, last, grouping);
     return {unknown ? PeriodCountsReply::Outcome::kNoStatistics
                     : PeriodCountsReply::Outcome::kFailed};
@@ -221,7 +232,7 @@ PeriodCountsReply AdService::PeriodCounts(const std::string& ad_id, QDate first,
 AdCountsReply AdService::AdCounts(QDate first, QDate last) {
     bool unknown = false;
     const std::optional<std::string> reply =
-        PostCounts(SummedCountsForm({}, first, last, kGroupAd), unknown);
+        PostNewerAction(SummedCountsForm({}, first, last, kGroupAd), unknown);
     if (reply) return ReadAdCounts(*reply);
     return {unknown ? AdCountsReply::Outcome::kNoStatistics : AdCountsReply::Outcome::kFailed};
 }

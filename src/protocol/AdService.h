@@ -37,6 +37,10 @@ class AdService {
         std::string reason;
     };
 
+    // What became of setting many ads' status at once. kMissing: an id named no ad on the
+    // server, which then changed none; kUnknownAction: the scripts are older than the action.
+    enum class StatusResult { kFailed, kDone, kMissing, kUnknownAction };
+
     static constexpr int kReadTimeoutMs = 60000;
 
     using Clock = std::function<QDateTime()>;
@@ -66,6 +70,9 @@ class AdService {
     // On a reply, `record` becomes the reply without its "^OK" markers; after a failed
     // request it is left alone. True when the server sent a record.
     bool FetchAd(const std::string& ad_id, std::string& record);
+    // Activates (`active`) or pauses the ads of `ids`, joined by ",", in one request: all of
+    // them or, when the server lacks one, none.
+    StatusResult SetAdsStatus(const std::string& ids, bool active);
     // Sends `bytes` as they are to be stored under `name` in the scripts' Pictures folder;
     // kExists when a picture of that name is there already and `replace` is false.
     Upload UploadPicture(const std::string& name, const std::string& bytes, bool replace);
@@ -111,9 +118,9 @@ class AdService {
                                           const HttpClient::Receiver& receive);
     // The reply, or "BAD" when the post failed: "BAD" fails every test.
     std::string Send(const FormFields& fields);
-    // The reply to a request of counts; nullopt when the post failed, with `unknown` telling
-    // whether the scripts refused it as an action they do not know.
-    std::optional<std::string> PostCounts(const FormFields& fields, bool& unknown);
+    // The reply to a request of an action older scripts lack; nullopt when the post failed,
+    // with `unknown` telling whether the scripts refused it as an action they do not know.
+    std::optional<std::string> PostNewerAction(const FormFields& fields, bool& unknown);
     std::string Url() const;
 
     HttpClient& client_;

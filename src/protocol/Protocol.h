@@ -29,6 +29,7 @@ inline constexpr char kActionUploadPicture[] = "6";
 inline constexpr char kActionDailyCounts[] = "7";
 inline constexpr char kActionServerCheck[] = "8";
 inline constexpr char kActionFetch[] = "9";
+inline constexpr char kActionSetStatus[] = "10";
 
 inline constexpr char kFieldAction[] = "action";
 // The last field of every post, empty: a form that lost it was cut short.
@@ -44,6 +45,8 @@ inline constexpr char kFieldAdImpressions[] = "ad_impressions";
 inline constexpr char kFieldAdClicks[] = "ad_clicks";
 inline constexpr char kFieldAdEnable[] = "ad_enable";
 inline constexpr char kFieldDeleteIds[] = "qlspotdeleteids";
+// The ads whose status one request sets, their ids joined by ",".
+inline constexpr char kFieldAdIds[] = "ad_ids";
 inline constexpr char kFieldPictureData[] = "picture_data";
 inline constexpr char kFieldReplace[] = "replace";
 inline constexpr char kFieldFirstDay[] = "first_day";
@@ -66,7 +69,7 @@ inline constexpr char kFieldCheckRemove[] = "check_remove";
 inline constexpr char kCheckPicturePrefix[] = "qlspcheck-";
 // The version of the scripts this client was made with, which the server check compares
 // with the version of the scripts on the server.
-inline constexpr int kScriptsVersion = 3;
+inline constexpr int kScriptsVersion = 4;
 // The fields of an ad in the order a list or fetch reply gives their values.
 inline constexpr const char* kAdFields[] = {kFieldAdId,          kFieldAdTitle,  kFieldAdSubtitle,
                                             kFieldAdUrl,         kFieldAdText,   kFieldAdPicture,

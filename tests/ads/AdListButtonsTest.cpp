@@ -24,6 +24,14 @@ const char* const kDeleteTrouble =
 const char* const kLoadTrouble =
     "There is a trouble loading polls, please check your settings and your internet connection.";
 
+// A delete's question as the owner sees it, with what it says of the ads it deletes.
+std::string Asked(const char* question, const std::string& ads) {
+    return std::string("question: ") + question + "\n\n" + ads;
+}
+const std::string kOneAd = "This deletes 1 ad:\nT";
+const std::string kEveryAdOfTwo =
+    "This deletes every ad on the server; the list shows 2 ads:\nT\nT";
+
 std::string ListReply(const std::vector<std::string>& ids) {
     std::string reply;
     for (const std::string& id : ids)
@@ -52,13 +60,16 @@ class AdListButtonsTest : public ScriptedSite {
     }
     bool Checked(int row) { return list.IsChecked(row); }
     // The value of the delete request's id field, or "" when no delete was sent.
-    std::string DeletedIds() {
-        for (const auto& request : server.Requests()) {
-            const std::string field = "name=\"qlspotdeleteids\"\r\n\r\n";
-            const size_t at = request.body.find(field);
+    std::string DeletedIds() { return Field("qlspotdeleteids"); }
+    // The value of the field `name` in the latest request that has it, or "".
+    std::string Field(const std::string& name) {
+        const std::vector<ScriptedHttpServer::Request> requests = server.Requests();
+        for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+            const std::string field = "name=\"" + name + "\"\r\n\r\n";
+            const size_t at = request->body.find(field);
             if (at == std::string::npos) continue;
             const size_t start = at + field.size();
-            return request.body.substr(start, request.body.find("\r\n", start) - start);
+            return request->body.substr(start, request->body.find("\r\n", start) - start);
         }
         return "";
     }
@@ -93,7 +104,8 @@ TEST_F(AdListButtonsTest, DeleteSelectedSendsTheCheckedIdsInRowOrderThenReloads)
     server.PushBody(ListReply({"11", "33", "55"}));
     DeleteSelectedAds(list, service, messages);
 
-    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("question: ") + kDeleteQuestion});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{Asked(kDeleteQuestion, "This deletes 2 ads:\nT\nT")});
     EXPECT_EQ(DeletedIds(), "22,44");
     ASSERT_EQ(server.RequestCount(), 2u);
     ASSERT_EQ(list.rowCount(), 3);
@@ -138,8 +150,8 @@ TEST_F(AdListButtonsTest, CancelOrNothingCheckedSendsNothing) {
     messages.answers = {false, false};
     DeleteSelectedAds(list, service, messages);
     DeleteAllAds(list, service, messages);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{std::string("question: ") + kDeleteQuestion,
-                                                 std::string("question: ") + kDeleteAllQuestion}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Asked(kDeleteQuestion, kOneAd),
+                                                 Asked(kDeleteAllQuestion, kEveryAdOfTwo)}));
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_EQ(list.rowCount(), 2);
 }
@@ -154,7 +166,9 @@ TEST_F(AdListButtonsTest, DeleteAllSendsTheWordAllAndAsksNothingOnAnEmptyList) {
     server.PushBody("OK");
     server.PushBody("OK");
     DeleteAllAds(list, service, messages);
-    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("question: ") + kDeleteAllQuestion});
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           Asked(kDeleteAllQuestion,
+                                 "This deletes every ad on the server; the list shows 1 ad:\nT")});
     EXPECT_EQ(DeletedIds(), "all");
     EXPECT_EQ(list.rowCount(), 0);
 }
@@ -169,9 +183,9 @@ TEST_F(AdListButtonsTest, FailedDeleteWarnsAndKeepsTheList) {
     server.Push(dropped);
     DeleteSelectedAds(list, service, messages);
     DeleteAllAds(list, service, messages);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{std::string("question: ") + kDeleteQuestion,
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Asked(kDeleteQuestion, kOneAd),
                                                  std::string("failure: ") + kDeleteTrouble,
-                                                 std::string("question: ") + kDeleteAllQuestion,
+                                                 Asked(kDeleteAllQuestion, kEveryAdOfTwo),
                                                  std::string("failure: ") + kDeleteTrouble}));
     EXPECT_EQ(server.RequestCount(), 2u);  // no reload
     EXPECT_EQ(list.rowCount(), 2);
@@ -185,7 +199,7 @@ TEST_F(AdListButtonsTest, ReloadFailingAfterADeleteShowsNothing) {
     server.PushBody("OK");
     server.PushBody("BAD");
     DeleteSelectedAds(list, service, messages);
-    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("question: ") + kDeleteQuestion});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Asked(kDeleteQuestion, kOneAd)});
     EXPECT_EQ(list.rowCount(), 2);
 }
 
@@ -348,3 +362,110 @@ TEST_F(AdListButtonsTest, DisconnectingDuringARefreshFailsTheLoad) {
 }
 
 }  // namespace
+
+TEST_F(AdListButtonsTest, UnderAFilterTheButtonsActOnTheRowsShownAndSayWhich) {
+    std::string reply;
+    for (const char* id : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+        const std::string title =
+            std::string(id) == "8" ? std::string(90, 'x') : "Shoe " + std::string(id);
+        reply += "\"" + std::string(id) + "\",\"" + title +
+                 "\",\"S\",\"U\",\"X\",\"P\",\"4\",\"1\",\"1\"^";
+    }
+    Fill(reply + "OK");
+    const struct {
+        const char* filter;
+        bool all;  // Delete All rather than Delete Selected of every row shown
+        const char* ids;
+        std::string question;
+    } cases[] = {
+        {"shoe 1", false, "1", Asked(kDeleteQuestion, "This deletes 1 ad:\nShoe 1")},
+        {"xxx", true, "8",
+         Asked("Are you sure do you want to delete all the ads shown?",
+               "This deletes 1 ad:\n" + std::string(79, 'x') + "\u2026")},
+        {"shoe", true, "1,2,3,4,5,6,7",
+         Asked("Are you sure do you want to delete all the ads shown?", "This deletes 7 ads.")},
+        {"", true, "all",
+         Asked(kDeleteAllQuestion, "This deletes every ad on the server; the list shows 8 ads.")},
+    };
+    for (const auto& c : cases) {
+        list.SetFilter(c.filter, AdListModel::StatusFilter::All);
+        ClearAdSelection(list);
+        if (!c.all) SelectAllAds(list);
+        list.SetFilter("", AdListModel::StatusFilter::All);
+        EXPECT_EQ(list.CheckedIds(), c.all ? "" : c.ids);
+        list.SetFilter(c.filter, AdListModel::StatusFilter::All);
+        messages.shown.clear();
+        messages.answers = {true};
+        server.PushBody("OK");
+        server.PushBody(reply + "OK");
+        if (c.all)
+            DeleteAllAds(list, service, messages);
+        else
+            DeleteSelectedAds(list, service, messages);
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.question}) << c.filter;
+        EXPECT_EQ(Field("qlspotdeleteids"), c.ids) << c.filter;
+    }
+    // A filter that shows nothing deletes nothing and asks nothing.
+    list.SetFilter("boot", AdListModel::StatusFilter::All);
+    messages.shown.clear();
+    const size_t sent = server.RequestCount();
+    DeleteAllAds(list, service, messages);
+    DeleteSelectedAds(list, service, messages);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(server.RequestCount(), sent);
+}
+
+TEST_F(AdListButtonsTest, ActivateAndPauseSetTheCheckedAdsStatusInOneRequest) {
+    const std::string older =
+        "warning: The scripts on your server are older than this program and cannot activate "
+        "or pause ads. Upload this program's server scripts to your server, or edit each ad and "
+        "set its Active box.";
+    const struct {
+        const char* what;
+        ScriptedHttpServer::Reply reply;
+        std::vector<std::string> shown;  // the status column afterwards
+        std::vector<std::string> said;
+    } cases[] = {
+        {"done", {200, "OK", {}, "OK"}, {"No Active", "Active", "No Active"}, {}},
+        {"an ad gone",
+         {200, "OK", {}, "DON'T EXIST RECORD"},
+         {"Active", "Active", "Active"},
+         {"warning: Some of the checked ads are no longer on the server, so no ad was changed. "
+          "Press Refresh to see the ads the server has, and try again."}},
+        {"older scripts",
+         {400, "Bad Request", {}, "UNKNOWN ACTION"},
+         {"Active", "Active", "Active"},
+         {older}},
+        {"the first scripts", {200, "OK", {}, ""}, {"Active", "Active", "Active"}, {older}},
+        {"failed",
+         {500, "Internal Server Error", {}, "DATABASE ERROR 42000"},
+         {"Active", "Active", "Active"},
+         {"failure: There is a trouble changing the status of the ads, please check your settings "
+          "and your internet connection."}},
+    };
+    for (const auto& c : cases) {
+        Fill(ListReply({"1", "2", "3"}));
+        Check(0);
+        Check(2);
+        messages.shown.clear();
+        const size_t sent = server.RequestCount();
+        server.Push(c.reply);
+        SetCheckedAdsStatus(list, service, messages, false);
+        ASSERT_EQ(server.RequestCount(), sent + 1) << c.what << ": no reload";
+        EXPECT_EQ(Field("action"), "10");
+        EXPECT_EQ(Field("ad_ids"), "1,3");
+        EXPECT_EQ(Field("ad_enable"), "0");
+        std::vector<std::string> shown;
+        for (int row = 0; row < 3; ++row)
+            shown.push_back(list.index(row, kColumnStatus).data().toString().toStdString());
+        EXPECT_EQ(shown, c.shown) << c.what;
+        std::vector<std::string> said = Texts();
+        for (std::string& text : said) text = text.substr(0, text.find('\n'));
+        EXPECT_EQ(said, c.said) << c.what;
+    }
+    // Nothing checked sends nothing.
+    Fill(ListReply({"1"}));
+    const size_t sent = server.RequestCount();
+    SetCheckedAdsStatus(list, service, messages, true);
+    EXPECT_EQ(server.RequestCount(), sent);
+}

@@ -313,3 +313,74 @@ TEST_F(AdListTest, HeaderClicksSortNumbersAsNumbersThenRestoreTheReplyOrder) {
 }
 
 }  // namespace
+
+TEST_F(AdListTest, TheFilterShowsTheRowsWhoseTextsHoldItInEitherCase) {
+    const auto ad = [](const char* id, const char* title, const char* url, const char* enable) {
+        return Record({id, title, "Sub", url, "Some text", "pic.gif", "10", "99", enable});
+    };
+    // Ids, counts and the status hold "1" and "9" too; only the five texts count. The last
+    // record is too short: its row shows, without an id.
+    ASSERT_FALSE(FillAdList(list, ad("1", "Été à Paris", "http://a/", "1") + "^" +
+                                      ad("2", "WINTER SALE", "http://b/été", "0") + "^" +
+                                      ad("3", "Kelvin \u212A", "http://c/", "1") + "^" +
+                                      "\"4\",\"short\"^OK"));
+    using Status = AdListModel::StatusFilter;
+    const auto shownIds = [&] {
+        std::string ids;
+        for (int row = 0; row < list.rowCount(); ++row)
+            ids += list.HasHiddenId(row) ? list.HiddenId(row) : "-";
+        return ids;
+    };
+    const struct {
+        const char* text;
+        Status status;
+        const char* ids;
+    } cases[] = {
+        {"", Status::All, "123-"},
+        {"ÉTÉ", Status::All, "12"},
+        {"été", Status::Active, "1"},
+        {"", Status::Inactive, "2"},
+        {"", Status::Active, "13"},
+        {"winter", Status::All, "2"},
+        // Looked for only in the rows "winter" showed.
+        {"winter sa", Status::All, "2"},
+        {"winter saw", Status::All, ""},
+        {"s", Status::All, "123-"},
+        {"sale", Status::Active, ""},
+        {"kelvin k", Status::All, "3"},
+        {"PIC.GIF", Status::All, "123"},
+        {"some text", Status::All, "123"},
+        {"sub,http", Status::All, ""},  // a cell never holds a comma
+        {"9", Status::All, ""},
+        {"short", Status::All, "-"},
+        {"\xFF", Status::All, ""},
+    };
+    for (const auto& c : cases) {
+        list.SetFilter(c.text, c.status);
+        EXPECT_EQ(shownIds(), c.ids) << c.text;
+        EXPECT_EQ(list.TotalCount(), 4);
+        EXPECT_EQ(list.Filtered(), *c.text != '\0' || c.status != Status::All);
+    }
+
+    // Select All and the ids to delete take the rows shown; a sort and a refresh keep the filter.
+    list.SetFilter("a", Status::All);
+    list.CycleSort(kColumnTitle);
+    EXPECT_EQ(shownIds(), "21");
+    list.CheckAll(true);
+    EXPECT_EQ(list.CheckedIds(), "2,1");
+    list.SetFilter("", Status::All);
+    EXPECT_EQ(list.CheckedIds(), "2,1");
+    ASSERT_TRUE(FillAdList(list, ad("5", "Paris", "http://e/", "0") + "^" +
+                                     ad("6", "Lyon", "http://f/", "1") + "^OK"));
+    list.SetFilter("PARIS", Status::All);
+    EXPECT_EQ(shownIds(), "5");
+    EXPECT_EQ(list.TotalCount(), 2);
+
+    // A status set for many ads shows at once, and a status filter follows it.
+    list.SetFilter("", Status::Inactive);
+    list.SetStatus(list.ShownRecords(false), true);
+    EXPECT_EQ(shownIds(), "");
+    list.SetFilter("", Status::Active);
+    EXPECT_EQ(shownIds(), "65");
+    EXPECT_EQ(Text(0, kColumnStatus), "Active");
+}

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
 #include <functional>
 
 #include "AdList.h"
@@ -54,6 +58,54 @@ TEST(AdListView, EveryChangeOfCheckMarksRepaintsTheShownRows) {
         EXPECT_NE(view.viewport()->grab().toImage(), before) << c.what;
         EXPECT_EQ(list.IsChecked(1), c.checked) << c.what;
     }
+}
+
+TEST(AdListView, TheFocusedRowShowsAndACutCellShowsItsWholeText) {
+    AdListModel list;
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* view = new AdListView(&window);
+    view->setGeometry(0, 30, 600, 200);
+    SetUpAdListView(*view, list);
+    const std::string longTitle = "A title far too long for the column it is shown in";
+    const std::string reply =
+        "\"1\",\"" + longTitle + "\",\"S\",\"U\",\"C\",\"P\",\"0\",\"0\",\"1\"^OK";
+    ASSERT_TRUE(FillAdList(list, reply));
+    window.resize(600, 230);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QApplication::processEvents();
+    const QImage unfocused = view->viewport()->grab().toImage();
+    EXPECT_FALSE(view->currentIndex().isValid());
+    // The focus comes to the list by the keyboard, and stays there as it is filled anew.
+    for (const char* step : {"focused", "filled anew"}) {
+        if (std::string(step) == "focused")
+            QTest::keyClick(other, Qt::Key_Tab);
+        else
+            ASSERT_TRUE(FillAdList(list, reply));
+        QApplication::processEvents();
+        ASSERT_TRUE(view->hasFocus()) << step;
+        EXPECT_EQ(view->currentIndex().row(), 0) << step;
+        EXPECT_EQ(view->selectionModel()->selectedRows().value(0).row(), 0) << step;
+        EXPECT_NE(view->viewport()->grab().toImage(), unfocused) << step;
+    }
+
+    const struct {
+        int column;
+        const char* tip;  // empty: no tooltip
+    } cells[] = {{kColumnSubtitle, ""}, {kColumnTitle, longTitle.c_str()}};
+    for (const auto& cell : cells) {
+        QToolTip::hideText();
+        const QPoint at = view->visualRect(list.index(0, cell.column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible(), *cell.tip != '\0') << cell.column;
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text().contains(cell.tip), *cell.tip != '\0')
+            << cell.column;
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace

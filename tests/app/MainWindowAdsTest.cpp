@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -124,6 +127,69 @@ TEST_F(MainWindowAds, ListButtonsActOnTheList) {
     EXPECT_EQ(messages_.shown[1].text, kLoadTrouble);
 }
 
+// The filter narrows the list and says how far, the keys work the list's buttons and their
+// tooltips name them, and Pause sets the checked ads' status without a reload.
+TEST_F(MainWindowAds, TheFilterKeysAndPauseWorkTheList) {
+    server_.PushBody("OK");
+    server_.PushBody(kTwoAds);
+    auto w = Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List(*w)->rowCount() == 2; }, 5000));
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* filter = w->findChild<QLineEdit*>("edtFilter");
+    auto* status = w->findChild<QComboBox*>("cbxStatusFilter");
+    auto* count = w->findChild<QLabel*>("lblCount");
+    auto* list = w->findChild<QTableView*>("lvwItems");
+    EXPECT_EQ(count->text(), "2 of 2 ads");
+
+    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(filter->hasFocus());
+    QTest::keyClicks(filter, "SEC");
+    EXPECT_EQ(count->text(), "1 of 2 ads");
+    status->setCurrentIndex(1);  // Active
+    EXPECT_EQ(count->text(), "0 of 2 ads");
+    status->setCurrentIndex(2);  // No Active
+    filter->clear();
+    EXPECT_EQ(count->text(), "1 of 2 ads");
+    status->setCurrentIndex(0);
+    EXPECT_EQ(count->text(), "2 of 2 ads");
+
+    const struct {
+        const char* button;
+        const char* hint;
+    } hints[] = {{"btnRefresh", "Refresh (F5)"},
+                 {"bsSkinButton5", "Add Ad (Ctrl+N)"},
+                 {"bsSkinButton6", "Edit Ad (Enter or F2)"},
+                 {"bsSkinButton3", "Delete Selected (Delete)"},
+                 {"btnSelectAll", "Select All (Ctrl+A)"},
+                 {"btnPreview", "Preview Picture Ad (Ctrl+P)"}};
+    for (const auto& hint : hints)
+        EXPECT_EQ(w->findChild<QPushButton*>(hint.button)->toolTip(), hint.hint);
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(List(*w)->IsChecked(0) && List(*w)->IsChecked(1)) << "Ctrl+A: Select All";
+    messages_.answers = {false};
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(messages_.shown.size(), 1u) << "Delete: Delete Selected";
+    EXPECT_EQ(messages_.shown[0].text.substr(0, 52),
+              "Are you sure do you want to delete the selected ads?");
+    const size_t before = server_.RequestCount();
+    server_.PushBody(kTwoAds);
+    QTest::keyClick(list, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.RequestCount() == before + 1; }, 5000));
+    EXPECT_EQ(ActionOf(server_.Requests().back()), "5") << "F5: Refresh";
+
+    Click(*w, "btnSelectAll");
+    server_.PushBody("OK");
+    Click(*w, "btnPause");
+    ASSERT_EQ(server_.RequestCount(), before + 2) << "no reload";
+    EXPECT_NE(server_.Requests().back().body.find("name=\"ad_ids\"\r\n\r\n7,9\r\n"),
+              std::string::npos);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(List(*w)->index(row, kColumnStatus).data(), "No Active");
+}
+
 TEST_F(MainWindowAds, ClosingTheWindowEndsAWaitingRequest) {
     server_.PushBody("BAD");  // the start-up check fails, so the list stays as it is
     auto w = Open();
@@ -158,11 +224,16 @@ TEST_F(MainWindowAds, ClosingWhileARequestWaitsEndsTheProgramAndSendsNothingMore
     server_.Push(check);
     server_.PushBody(kTwoAds);
     auto w = Open();
-    QTimer::singleShot(150, w.get(), [&] {
-        ASSERT_EQ(server_.RequestCount(), 1u);
+    // Once the first request is on its way, however long the start took on a busy machine,
+    // its reply comes while the window is busy, and the window closes before it reads it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, w.get(), [&] {
+        if (server_.RequestCount() == 0) return;
+        poll.stop();
         QThread::msleep(400);
         w->close();
     });
+    poll.start(5);
     EXPECT_TRUE(ProgramEndsWithin(5000));
     EXPECT_EQ(server_.RequestCount(), 1u);
 }

@@ -244,7 +244,7 @@ TEST_P(Server, BadRequestsAreRefusedOrStoredIntactAndNothingLeaks) {
         {add("Other", "http://a.example/\r\nSet-Cookie: x=1", "1"), 200, "OK"},
         {add("Third", "http://a.example/", "1; DROP TABLE qlsp_ads"), 400, "BAD FIELD ad_enable"},
         {post({{"action", "2"}, {"end", ""}}), 400, "MISSING FIELD ad_title"},
-        {post({{"action", "10"}, {"end", ""}}), 400, "UNKNOWN ACTION"},
+        {post({{"action", "11"}, {"end", ""}}), 400, "UNKNOWN ACTION"},
         {post({{"end", ""}}), 400, "UNKNOWN ACTION"},
         {post({{"action", "9"}, {"ad_id", "1 OR 1=1"}, {"end", ""}}), 200, "OK"},
         {post(Delete("1) OR (1=1")), 400, "BAD FIELD qlspotdeleteids"},
@@ -589,6 +589,63 @@ TEST_P(Server, AListOfManyAdsArrivesWholeInIdOrder) {
     const std::string listed = List();
     EXPECT_GT(listed.size(), size_t{8} << 16);
     EXPECT_TRUE(listed == expected + "OK") << listed.substr(0, 300);
+}
+
+// Ads activated and paused many at once, all or none: tens of thousands of ids, more than one
+// prepared statement of MySQL may hold, go in one request; one id the server lacks changes
+// nothing. Deletes of as many ids go through as well.
+TEST_P(Server, TheStatusOfManyAdsIsSetAllOrNone) {
+    constexpr int kAds = 70000;
+    ASSERT_EQ(
+        OnDatabase("$db->beginTransaction(); $add = $db->prepare(\"INSERT INTO qlsp_ads "
+                   "(ad_title, ad_subtitle, ad_url, ad_text, ad_picture, ad_impressions, "
+                   "ad_clicks, ad_enable) VALUES (?, '', '', '', '', 0, 0, 1)\");"
+                   "for ($i = 1; $i <= " +
+                   std::to_string(kAds) + "; ++$i) $add->execute([\"Ad $i\"]); $db->commit();"),
+        "");
+    const auto status = [&](const std::string& ids, const std::string& enable) {
+        return Post({{"action", "10"}, {"ad_ids", ids}, {"ad_enable", enable}, {"end", ""}});
+    };
+    // The ads of each status, counted by the database.
+    const auto counts = [&] {
+        return OnDatabase(
+            "echo implode(',', $db->query('SELECT SUM(ad_enable), "
+            "SUM(1 - ad_enable) FROM qlsp_ads')->fetch(PDO::FETCH_NUM));");
+    };
+    std::string every, even;
+    for (int i = 1; i <= kAds; ++i) {
+        every += (i > 1 ? "," : "") + std::to_string(i);
+        if (i % 2 == 0) even += (i > 2 ? "," : "") + std::to_string(i);
+    }
+    const std::string allButTheLast = every.substr(0, every.rfind(','));
+    const struct {
+        std::string ids, enable;
+        int httpStatus;
+        std::string reply, counts;
+    } cases[] = {
+        {every, "0", 200, "OK", "0,70000"},
+        {even, "1", 200, "OK", "35000,35000"},
+        {"1,2,2,1", "1", 200, "OK", "35001,34999"},
+        {every + ",70001", "0", 200, "DON'T EXIST RECORD", "35001,34999"},
+        {"0", "0", 400, "BAD FIELD ad_ids", "35001,34999"},
+        {"1,x", "0", 400, "BAD FIELD ad_ids", "35001,34999"},
+        {"", "0", 400, "BAD FIELD ad_ids", "35001,34999"},
+        {"1", "2", 400, "BAD FIELD ad_enable", "35001,34999"},
+        {"3", "1", 200, "OK", "35002,34998"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ids.substr(0, 20) + " " + c.enable);
+        const Answer answer = status(c.ids, c.enable);
+        EXPECT_EQ(answer.status, c.httpStatus);
+        EXPECT_EQ(answer.body, c.reply);
+        EXPECT_EQ(counts(), c.counts);
+    }
+    const std::string listed = List();
+    EXPECT_NE(listed.find(Quoted({"3", "Ad 3", "", "", "", "", "0", "0", "1"})), std::string::npos);
+    EXPECT_NE(listed.find(Quoted({"5", "Ad 5", "", "", "", "", "0", "0", "0"})), std::string::npos);
+
+    ASSERT_EQ(Post(Delete(allButTheLast)).body, "OK");
+    EXPECT_EQ(counts(), "1,0");
 }
 
 // The pages that print the ad live on the site's host, perhaps in another folder than the

@@ -6,7 +6,9 @@
 #include <numeric>
 #include <type_traits>
 
+#include "Ascii.h"
 #include "ClickRate.h"
+#include "FoldedSearch.h"
 #include "ListText.h"
 #include "NaturalOrder.h"
 #include "Protocol.h"
@@ -19,9 +21,8 @@ constexpr std::array<const char*, kAdListColumns> kCaptions = {
     "Ad Title",    "Subtitle",    "URL",    "Content", "Picture",
     "Rate Clicks", "Impressions", "Clicks", "Status"};
 
-// The pieces a row needs before it shows its rate, and its status.
+// The pieces a row needs before it shows its rate.
 constexpr std::size_t kPiecesForRate = 6;
-constexpr std::size_t kPiecesForStatus = 9;
 
 // Clicks per hundred impressions; none without impressions.
 std::optional<double> Rate(const RecordPieces& pieces) {
@@ -40,8 +41,36 @@ void Release(Container& container) {
     Container().swap(container);
 }
 
-const char* StatusText(const RecordPieces& pieces) {
-    return CleanedPiece(*pieces[8]) == "1" ? "Active" : "No Active";
+// Whether a status piece says "1" once its quotes are gone and its ends trimmed, as
+// CleanedPiece would make it, without making it: one byte besides quotes and blanks, "1".
+bool SaysActive(std::string_view piece) {
+    int others = 0;
+    bool one = false;
+    for (const char c : piece) {
+        if (c == '"' || IsBlankOrControl(c)) continue;
+        ++others;
+        one = c == '1';
+    }
+    return others == 1 && one;
+}
+
+const char* StatusText(std::uint8_t status) { return status ? "Active" : "No Active"; }
+
+// The bytes that no cell shows: a piece ends at a comma and a row at a line break.
+constexpr std::string_view kNoCellBytes = ",^\r\n";
+// The part of a record's line that a filter's text is looked for in: the title, subtitle, URL,
+// content and picture, the five pieces after the id, with the commas between them. Empty for
+// a line without them; where it lies in the line.
+struct Span {
+    std::size_t begin = 0, end = 0;
+};
+Span TextColumns(std::string_view line) {
+    const std::size_t idEnd = line.find(',');
+    if (idEnd == std::string_view::npos) return {};
+    std::size_t end = idEnd;
+    for (int column = 0; column < kColumnRate && end != std::string_view::npos; ++column)
+        end = line.find(',', end + 1);
+    return {idEnd + 1, end == std::string_view::npos ? line.size() : end};
 }
 
 // The record piece a column shows as it is: the five texts follow the id, the impressions
@@ -72,7 +101,11 @@ bool AdListModel::Fill(ListText text) {
     // are made: the old rows and the new text are the most that live at once.
     Release(lines_);
     Release(checked_);
+    Release(status_);
     Release(order_);
+    Release(shown_);
+    Release(textMatches_);
+    matchedText_.clear();
     text_ = std::move(text);
     bool complete = true;
     if (text_.View() == protocol::kOk) {  // the server holds no ads
@@ -85,23 +118,28 @@ bool AdListModel::Fill(ListText text) {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < text_.Size(); ++count) text_.NextLine(pos);
         lines_.reserve(count);
+        status_.reserve(count);
         for (std::size_t pos = 0; complete && pos < text_.Size();) {
             const std::size_t start = pos;
             const std::string_view line = text_.NextLine(pos);
             lines_.push_back(
                 {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size())});
-            complete = RecordPieces(line).Count() == RecordPieces::kCount;
+            const RecordPieces pieces(line);
+            complete = pieces.Count() == RecordPieces::kCount;
+            status_.push_back(!complete ? kNoStatus : SaysActive(*pieces[8]) ? kActive : kInactive);
         }
     }
     lastIncomplete_ = !complete;
     checked_.assign(lines_.size(), 0);
     ApplySort();
+    ApplyFilter();
     endResetModel();
     return complete;
 }
 
 int AdListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    if (parent.isValid()) return 0;
+    return static_cast<int>(filtered_ ? shown_.size() : lines_.size());
 }
 
 int AdListModel::columnCount(const QModelIndex& parent) const {
@@ -109,7 +147,9 @@ int AdListModel::columnCount(const QModelIndex& parent) const {
 }
 
 std::size_t AdListModel::Record(int row) const {
-    return order_.empty() ? static_cast<std::size_t>(row) : order_[static_cast<std::size_t>(row)];
+    const auto at = static_cast<std::size_t>(row);
+    if (filtered_) return shown_[at];
+    return order_.empty() ? at : order_[at];
 }
 
 std::string_view AdListModel::LineOf(std::size_t record) const {
@@ -122,8 +162,8 @@ QVariant AdListModel::Cell(std::size_t record, int column) const {
     if (column == kColumnRate)
         return pieces.Count() >= kPiecesForRate ? RateText(pieces) : QString();
     if (column == kColumnStatus)
-        return pieces.Count() >= kPiecesForStatus ? QString::fromLatin1(StatusText(pieces))
-                                                  : QString();
+        return status_[record] == kNoStatus ? QString()
+                                            : QString::fromLatin1(StatusText(status_[record]));
     const std::size_t piece = ShownPiece(column);
     return pieces.Count() > piece ? ToQ(*pieces[piece]) : QString();
 }
@@ -182,20 +222,139 @@ std::string AdListModel::HiddenId(int row) const {
 bool AdListModel::IsChecked(int row) const { return checked_[Record(row)] != 0; }
 
 void AdListModel::CheckAll(bool checked) {
-    if (lines_.empty()) return;
-    std::fill(checked_.begin(), checked_.end(), checked ? 1 : 0);
+    if (rowCount() == 0) return;
+    if (filtered_)
+        for (const std::uint32_t record : shown_) checked_[record] = checked ? 1 : 0;
+    else
+        std::fill(checked_.begin(), checked_.end(), checked ? 1 : 0);
     emit dataChanged(index(0, kColumnTitle), index(rowCount() - 1, kColumnTitle),
                      {Qt::CheckStateRole});
 }
 
-std::string AdListModel::CheckedIds() const {
+std::string AdListModel::CheckedIds() const { return IdsOf(ShownRecords(true)); }
+
+AdListModel::Records AdListModel::ShownRecords(bool checkedOnly) const {
+    Records records;
+    for (int row = 0; row < rowCount(); ++row)
+        if ((!checkedOnly || IsChecked(row)) && HasHiddenId(row))
+            records.push_back(static_cast<std::uint32_t>(Record(row)));
+    return records;
+}
+
+std::string AdListModel::IdsOf(const Records& records) const {
     std::string ids;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!IsChecked(row) || !HasHiddenId(row)) continue;
+    for (const std::uint32_t record : records) {
         if (!ids.empty()) ids += ',';
-        ids += HiddenId(row);
+        ids += CleanedPiece(*RecordPieces(LineOf(record))[0]);
     }
     return ids;
+}
+
+std::string AdListModel::TitleOf(std::uint32_t record) const {
+    return std::string(RecordPieces(LineOf(record))[1].value_or(std::string_view()));
+}
+
+void AdListModel::SetStatus(const Records& records, bool active) {
+    for (const std::uint32_t record : records) status_[record] = active ? kActive : kInactive;
+    if (statusFilter_ != StatusFilter::All) {
+        beginResetModel();
+        ApplyFilter();
+        endResetModel();
+    } else if (rowCount() > 0) {
+        emit dataChanged(index(0, kColumnStatus), index(rowCount() - 1, kColumnStatus),
+                         {Qt::DisplayRole});
+    }
+}
+
+void AdListModel::SetFilter(std::string text, StatusFilter status) {
+    beginResetModel();
+    filterText_ = std::move(text);
+    statusFilter_ = status;
+    ApplyFilter();
+    endResetModel();
+}
+
+void AdListModel::MatchText() {
+    if (filterText_.empty()) {
+        Release(textMatches_);
+        matchedText_.clear();
+        return;
+    }
+    if (filterText_ == matchedText_ && textMatches_.size() == lines_.size()) return;
+    const FoldedSearch search(filterText_);
+    // Letters typed after the text before need look only in the rows that text showed; when
+    // those are many, one scan through the whole text is quicker than one search a row.
+    const bool narrower =
+        textMatches_.size() == lines_.size() && !matchedText_.empty() &&
+        filterText_.find(matchedText_) != std::string::npos && FoldedSearch(matchedText_).Valid() &&
+        std::size_t(std::count(textMatches_.begin(), textMatches_.end(), 1)) * 4 < lines_.size();
+    if (filterText_.find_first_of(kNoCellBytes) != std::string::npos || !search.Valid())
+        textMatches_.assign(lines_.size(), 0);
+    else if (narrower)
+        NarrowMatches(search);
+    else
+        textMatches_ = TextMatches(search);
+    matchedText_ = filterText_;
+}
+
+void AdListModel::NarrowMatches(const FoldedSearch& search) {
+    for (std::size_t record = 0; record < lines_.size(); ++record) {
+        if (!textMatches_[record]) continue;
+        const std::string_view line = LineOf(record);
+        const Span span = TextColumns(line);
+        const std::string_view columns = line.substr(span.begin, span.end - span.begin);
+        textMatches_[record] = search.Over(columns).Next(0).begin < columns.size();
+    }
+}
+
+std::vector<std::uint8_t> AdListModel::TextMatches(const FoldedSearch& search) const {
+    std::vector<std::uint8_t> matches(lines_.size(), 0);
+    const std::string_view text = text_.View();
+    FoldedSearch::Scanner scanner = search.Over(text);
+    // The matches come in the text's order, and so do the records: each match is taken to its
+    // record, which is done with at its first match in its text columns.
+    std::size_t record = 0;
+    for (std::size_t from = 0; record < lines_.size();) {
+        const FoldedSearch::Match match = scanner.Next(from);
+        if (match.begin >= text.size()) break;
+        while (record < lines_.size() &&
+               std::size_t{lines_[record].start} + lines_[record].length <= match.begin)
+            ++record;
+        if (record == lines_.size()) break;
+        const std::size_t start = lines_[record].start;
+        const Span span = TextColumns(LineOf(record));
+        if (match.begin < start + span.begin) {
+            from = start + span.begin;
+            continue;
+        }
+        // A match holds no comma, so one that starts in the text columns ends there too.
+        matches[record] = match.begin < start + span.end;
+        from = start + lines_[record].length;
+        ++record;
+    }
+    return matches;
+}
+
+void AdListModel::ApplyFilter() {
+    Release(shown_);
+    filtered_ = !filterText_.empty() || statusFilter_ != StatusFilter::All;
+    if (!filtered_) return;
+    MatchText();
+    const auto shows = [&](std::size_t record) {
+        if (!filterText_.empty() && !textMatches_[record]) return false;
+        switch (statusFilter_) {
+            case StatusFilter::Active:
+                return status_[record] == kActive;
+            case StatusFilter::Inactive:
+                return status_[record] == kInactive;
+            default:
+                return true;
+        }
+    };
+    for (std::size_t row = 0; row < lines_.size(); ++row) {
+        const std::size_t record = order_.empty() ? row : order_[row];
+        if (shows(record)) shown_.push_back(static_cast<std::uint32_t>(record));
+    }
 }
 
 void AdListModel::CycleSort(int column) {
@@ -211,6 +370,7 @@ void AdListModel::CycleSort(int column) {
     }
     beginResetModel();
     ApplySort();
+    ApplyFilter();
     endResetModel();
 }
 
@@ -251,7 +411,7 @@ void AdListModel::ApplySort() {
             const RecordPieces pieces(LineOf(r));
             if (sortColumn_ != kColumnStatus)
                 return pieces[ShownPiece(sortColumn_)].value_or(std::string_view());
-            return pieces.Count() >= kPiecesForStatus ? StatusText(pieces) : std::string_view();
+            return status_[r] == kNoStatus ? std::string_view() : StatusText(status_[r]);
         },
         descending);
 }

@@ -73,7 +73,7 @@ TEST(AdListView, TheFocusedRowShowsAndACutCellShowsItsWholeText) {
     ASSERT_TRUE(FillAdList(list, reply));
     window.resize(600, 230);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
     QApplication::processEvents();

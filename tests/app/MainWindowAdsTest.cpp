@@ -134,7 +134,7 @@ TEST_F(MainWindowAds, TheFilterKeysAndPauseWorkTheList) {
     server_.PushBody(kTwoAds);
     auto w = Open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return List(*w)->rowCount() == 2; }, 5000));
-    QApplication::setActiveWindow(w.get());
+    w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     auto* filter = w->findChild<QLineEdit*>("edtFilter");
     auto* status = w->findChild<QComboBox*>("cbxStatusFilter");

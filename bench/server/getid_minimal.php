@@ -1,8 +1,8 @@
 <?php
 // The least a script can do to answer a visitor's page as qlspgetid.php does: the same two
 // queries for an active ad picked at random, and the same count of its impression, in the ad
-// and in its day, in one transaction, tried again as the scripts try it when the database gives it up; with
-// nothing validated and no robot told apart.
+// and in its day, in one transaction, tried again as the scripts try it when the database
+// gives it up; with nothing validated and no robot told apart.
 require __DIR__ . '/connect_minimal.php';
 $active = (int)$db->query('SELECT COUNT(*) FROM qlsp_ads WHERE ad_enable = 1')->fetchColumn();
 if ($active === 0) {

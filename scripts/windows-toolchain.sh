@@ -128,7 +128,8 @@ build_openssl() {
 }
 
 # The program asks for compressed replies, so libcurl decodes gzip with zlib; it speaks https
-# with OpenSSL and needs nothing else.
+# with OpenSSL and needs nothing else. curl's build would take this machine's CA bundle and
+# folder for its defaults, which no Windows machine has: the program uses the system's store.
 build_curl() {
   local src=$cache/src/curl build=$cache/build/curl
   unpack curl curl
@@ -136,7 +137,7 @@ build_curl() {
     -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_USE_OPENSSL=ON \
     -DCURL_ZLIB=ON -DCURL_USE_LIBSSH2=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF \
     -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DCURL_DISABLE_LDAP=ON -DCURL_USE_LIBPSL=OFF \
-    -DOPENSSL_ROOT_DIR="$prefix" -DZLIB_ROOT="$prefix"
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DOPENSSL_ROOT_DIR="$prefix" -DZLIB_ROOT="$prefix"
   niced cmake --build "$build" -j"$jobs"
   cmake --install "$build"
 }

@@ -62,7 +62,7 @@ done < <(find "$stage" -name '*.exe' -o -name '*.dll')
 
 echo "== $build/quillspot-windows-x64.zip"
 rm -f "$build/quillspot-windows-x64.zip"
-(cd "$build" && zip -qr quillspot-windows-x64.zip quillspot-windows-x64)
+(cd "$build" && cmake -E tar cf quillspot-windows-x64.zip --format=zip quillspot-windows-x64)
 
 # The installer installs and its uninstaller removes these files and no other: what the
 # program writes beside itself (the owner's settings) stays.

@@ -571,7 +571,9 @@ void TfrmMain::bsSkinButton6Click() {
     EditPictureAd(*lvwItems, adList, adService, IdHTTP1, msgMain, pictureChooser, this);
 }
 
-void TfrmMain::btnPreviewClick() { PreviewAd(*lvwItems, siteSettings.webserver, msgMain, this); }
+void TfrmMain::btnPreviewClick() {
+    PreviewAd(*lvwItems, siteSettings.webserver, msgMain, shell, this);
+}
 
 void TfrmMain::btnLoadClick() {
     TfrmFormCode dialog(siteSettings, this);

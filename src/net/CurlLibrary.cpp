@@ -1,25 +1,23 @@
 #include "CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
-namespace {
+#include "SystemLibrary.h"
 
-constexpr const char* kSoname = "libcurl.so.4";
+namespace {
 
 template <class Function>
 void Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = reinterpret_cast<Function>(LibrarySymbol(library, name));
     if (!function) throw std::runtime_error(std::string("libcurl lacks ") + name);
 }
 
 CurlLibrary Load() {
     // Never closed: libcurl stays for the rest of the run once loaded.
-    void* library = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) throw std::runtime_error(std::string("cannot load ") + kSoname);
+    void* library = LoadSystemLibrary(kCurlLibraryName);
+    if (!library) throw std::runtime_error(std::string("cannot load ") + kCurlLibraryName);
     CurlLibrary curl{};
     Resolve(library, "curl_global_init", curl.global_init);
     Resolve(library, "curl_easy_init", curl.easy_init);

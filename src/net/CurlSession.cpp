@@ -156,17 +156,26 @@ bool CurlSession::SetRequestOptions() {
            Set(CURLOPT_SSL_ENABLE_ALPN, 1L) && Set(CURLOPT_HTTPGET, 1L);
 }
 
+// OpenSSL reads no Windows certificate store: libcurl reads the system's for it.
+#ifdef _WIN32
+constexpr long kSystemStoreOptions = CURLSSLOPT_NATIVE_CA;
+#else
+constexpr long kSystemStoreOptions = 0;
+#endif
+
 // The certificate and the host name are checked (libcurl's defaults, never turned off here)
 // against the system's store, or the one the environment names as it would for any OpenSSL
 // program: read at each request, since the store may be given only for one.
 bool CurlSession::SetTlsOptions() {
     const char* caFile = Environment("SSL_CERT_FILE");
     const char* caDir = Environment("SSL_CERT_DIR");
+    const long storeOptions = caFile || caDir ? 0L : kSystemStoreOptions;
     if (!caFile) caFile = defaultCaFile_.empty() ? nullptr : defaultCaFile_.c_str();
     if (!caDir) caDir = defaultCaDir_.empty() ? nullptr : defaultCaDir_.c_str();
     return Set(CURLOPT_SSL_VERIFYPEER, 1L) && Set(CURLOPT_SSL_VERIFYHOST, 2L) &&
            Set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) &&
-           Set(CURLOPT_CAINFO, caFile) && Set(CURLOPT_CAPATH, caDir);
+           Set(CURLOPT_CAINFO, caFile) && Set(CURLOPT_CAPATH, caDir) &&
+           Set(CURLOPT_SSL_OPTIONS, storeOptions);
 }
 
 // What the owner can be told of a failed transfer beyond "it failed".

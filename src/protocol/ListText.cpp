@@ -1,7 +1,5 @@
 #include "ListText.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -10,6 +8,7 @@
 #include "Ascii.h"
 #include "ReplaceAll.h"
 #include "WholeNumber.h"
+#include "ZeroedPages.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ ListText& ListText::operator=(ListText&& other) noexcept {
 }
 
 ListText::~ListText() {
-    if (data_) munmap(data_, capacity_);
+    if (data_) FreeZeroedPages(data_, capacity_);
 }
 
 void ListText::Append(std::string_view bytes) {
@@ -73,11 +72,9 @@ void ListText::Append(std::string_view bytes) {
     if (size_ + bytes.size() >= capacity_) {
         std::size_t capacity = std::max(capacity_, kFirstCapacity);
         while (capacity <= size_ + bytes.size()) capacity *= 2;
-        void* grown = data_ ? mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                            : mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (grown == MAP_FAILED) throw std::bad_alloc();
-        data_ = static_cast<char*>(grown);
+        char* grown = GrowZeroedPages(data_, capacity_, capacity);
+        if (!grown) throw std::bad_alloc();
+        data_ = grown;
         capacity_ = capacity;
     }
     std::memcpy(data_ + size_, bytes.data(), bytes.size());

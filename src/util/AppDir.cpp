@@ -48,10 +48,15 @@ bool IsSystemFolder(const std::string& dir, const std::string& installPrefix) {
 
 std::string ProgramFolder() {
     if (!AppDirOverride().empty()) return AppDirOverride();
+#ifdef _WIN32
+    static const std::string folder = ChooseWindowsProgramFolder(
+        FromQ(QCoreApplication::applicationDirPath()), FromQ(qEnvironmentVariable("APPDATA")));
+#else
     static const std::string folder =
         ChooseProgramFolder(FromQ(QCoreApplication::applicationDirPath()),
                             qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(),
                             qEnvironmentVariable("HOME").toStdString(), QUILLSPOT_INSTALL_PREFIX);
+#endif
     return folder;
 }
 
@@ -66,6 +71,15 @@ std::string ChooseProgramFolder(const std::string& executableDir, const std::str
                                    ? xdgConfigHome
                                    : WithSlash(home) + ".config";
     const std::string folder = WithSlash(config) + "quillspot";
+    QDir().mkpath(ToQ(folder));
+    return folder;
+}
+
+std::string ChooseWindowsProgramFolder(const std::string& executableDir,
+                                       const std::string& appData) {
+    if (CanWriteIn(executableDir)) return executableDir;
+    const std::string folder =
+        WithSlash(FromQ(QDir::fromNativeSeparators(ToQ(appData)))) + "Quillspot";
     QDir().mkpath(ToQ(folder));
     return folder;
 }

@@ -1,6 +1,5 @@
 #include "FileStream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +7,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "ReadOnlyFile.h"
+
 namespace {
 
 std::string FileError(const char* what, const std::string& path, int error) {
-    return FileErrorText(what, path, std::system_category().message(error));
+    return FileErrorText(what, path, std::generic_category().message(error));
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ std::string FileErrorText(const char* what, const std::string& path, const std::
 }
 
 FileStream::FileStream(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenReadOnly(path);
     if (fd_ < 0) throw std::runtime_error(FileError("Cannot open file", path, errno));
     struct stat info {};
     const int error = ::fstat(fd_, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;

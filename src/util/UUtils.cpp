@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "DesktopOpener.h"
 #include "LinkRule.h"
 #include "Shell.h"
 #include "ShownText.h"
@@ -45,11 +46,7 @@ bool FromBrowserVariable(const std::string& address, BrowserCommand& command) {
 }
 
 bool FromDesktopDefault(const std::string& address, BrowserCommand& command) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (program.isEmpty()) return false;
-    command.program = FromQ(program);
-    command.arguments = {address};
-    return true;
+    return DesktopOpener(address, command.program, command.arguments);
 }
 
 // The address to hand over: what the link rule refuses throws, naming it, and a host that is

@@ -21,6 +21,7 @@
 #include "Protocol.h"
 #include "ScriptedHttpServer.h"
 #include "ServerScript.h"
+#include "ShellRecorder.h"
 #include "SiteSettings.h"
 #include "TestCertificates.h"
 #include "TlsRelay.h"
@@ -50,7 +51,8 @@ bool Preview(const QTableView& view, const SiteSettings& settings, int intervalM
     // sanitizers on a busy machine.
     ModalDeadline deadline(30000);
     MessageRecorder messages;
-    PreviewAd(view, settings.webserver, messages, nullptr);
+    ShellRecorder shell;
+    PreviewAd(view, settings.webserver, messages, shell, nullptr);
     return !deadline.Passed();
 }
 
@@ -66,7 +68,8 @@ TEST(Preview, LoadsTheHighlightedAdsPageFromTheSite) {
     SetUpAdListView(view, list);
     FillAdList(list, "\"12\",\"T\",\"S\",\"U\",\"X\",\"P\",\"0\",\"0\",\"1\"^OK");
     MessageRecorder messages;
-    PreviewAd(view, settings.webserver, messages, nullptr);
+    ShellRecorder shell;
+    PreviewAd(view, settings.webserver, messages, shell, nullptr);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "You need to select first a Picture Ad.");
 

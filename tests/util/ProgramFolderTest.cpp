@@ -59,4 +59,27 @@ TEST(ProgramFolder, WritableExecutableFolderElseTheUsersOwnAndTheSharedBrand) {
     SetSharedDataDirForTesting("");
 }
 
+// On Windows a per-user install or a copied folder keeps the files beside the program, and a
+// folder the user may not write to (Program Files) sends them to %APPDATA%\Quillspot.
+TEST(ProgramFolder, WindowsKeepsFilesBesideAWritableProgramElseInAppData) {
+    TestDir dir;
+    const std::string tmp = dir.Path("");
+    QDir().mkpath(QString::fromStdString(tmp + "Programs/Quillspot"));
+    const struct {
+        std::string exe, appData, folder;
+    } cases[] = {
+        {tmp + "Programs/Quillspot", tmp + "Roaming", tmp + "Programs/Quillspot"},
+        {"/proc", tmp + "Roaming", tmp + "Roaming/Quillspot"},
+        {"/proc", tmp + "Roaming/", tmp + "Roaming/Quillspot"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseWindowsProgramFolder(c.exe, c.appData), c.folder)
+            << c.exe << " " << c.appData;
+        EXPECT_TRUE(QDir(QString::fromStdString(c.folder)).exists()) << c.folder;
+    }
+    EXPECT_TRUE(QDir(QString::fromStdString(tmp + "Programs/Quillspot"))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
+}
+
 }  // namespace

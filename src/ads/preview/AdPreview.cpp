@@ -4,6 +4,7 @@
 
 #include "AdForms.h"
 #include "AdList.h"
+#include "BrowserPreview.h"
 #include "Messages.h"
 #include "ModuleFunction.h"
 #include "Text.h"
@@ -12,6 +13,7 @@ namespace {
 
 using ShowPreview = void (*)(const QString& address, QWidget* parent);
 
+#ifdef QUILLSPOT_PREVIEW_NAME
 // The preview module beside the program (a copied folder), where the package installs it,
 // or, for a program run from its build folder's tests and benchmarks, where the build put it.
 ShowPreview LoadPreview() {
@@ -21,15 +23,21 @@ ShowPreview LoadPreview() {
         "QuillspotShowPreview", "The preview cannot be shown: "));
     return show;
 }
+#endif
 
 }  // namespace
 
 void PreviewAd(const QAbstractItemView& lvwItems, const std::string& webserver, Messages& messages,
-               QWidget* parent) {
+               [[maybe_unused]] Shell& shell, [[maybe_unused]] QWidget* parent) {
     std::string id;
     if (!HighlightedAdId(lvwItems, id)) {
         messages.Warning("You need to select first a Picture Ad.");
         return;
     }
-    LoadPreview()(ToQ(PreviewAddress(webserver, id)), parent);
+    const std::string address = PreviewAddress(webserver, id);
+#ifdef QUILLSPOT_PREVIEW_NAME
+    LoadPreview()(ToQ(address), parent);
+#else
+    OpenPreviewInBrowser(address, messages, shell);
+#endif
 }

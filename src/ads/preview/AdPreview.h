@@ -5,9 +5,11 @@
 class Messages;
 class QAbstractItemView;
 class QWidget;
+class Shell;
 
 // Preview Picture Ad: the highlighted row's ad in the preview window, which is loaded with
 // the web engine the first time. Throws std::runtime_error when the preview module cannot be
-// loaded.
+// loaded. A build without the web engine opens the ad's page in the owner's browser through
+// `shell` instead, an http or https address only.
 void PreviewAd(const QAbstractItemView& lvwItems, const std::string& webserver, Messages& messages,
-               QWidget* parent);
+               Shell& shell, QWidget* parent);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "DialogLayout.h"
+#include "PreviewableUrl.h"
 #include "SiteTrust.h"
 #include "TransferFailure.h"
 
@@ -27,14 +28,6 @@
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
-
-// The browser goes to http and https addresses only: a site URL that names a local file or a
-// script must not turn the preview into a window on the owner's disk.
-bool IsPreviewable(const QUrl& url) {
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
 
 // Chromium trusts the certificate authorities of NSS's store, the program's client those of
 // OpenSSL's: the system's store, or the one SSL_CERT_FILE and SSL_CERT_DIR name. Where Chromium
@@ -123,8 +116,7 @@ void TfrmPreview::FormShow() {
         WebBrowser1->load(url);
         return;
     }
-    ShowRefusal(
-        "Only http and https addresses are opened here. Please check the Site URL in Settings.");
+    ShowRefusal(kNotPreviewable);
 }
 
 // A refused address shows why instead of a blank page or the engine's own error page.

@@ -3,10 +3,21 @@
 # scripts/windows-toolchain.sh makes, then packs the program with every library and plugin it
 # loads: build-windows/quillspot-windows-x64.zip, runnable from any folder, and the per-user
 # installer build-windows/quillspot-setup-x64.exe.
-# Usage: scripts/windows.sh; $QUILLSPOT_WINDOWS_JOBS sets the build's jobs (2 unless set).
+# Usage: scripts/windows.sh [--test]; $QUILLSPOT_WINDOWS_JOBS sets the build's jobs (2 unless
+# set). With --test it also builds the test programs and runs them under Wine, then the packed
+# program under Wine on Xvfb against the reference scripts (tests/windows/wine-end-to-end.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+test=OFF
+case "${1:-}" in
+  --test) test=ON ;;
+  "") ;;
+  *)
+    echo "usage: scripts/windows.sh [--test]" >&2
+    exit 2
+    ;;
+esac
 source scripts/windows-common.sh
 require_windows_toolchain
 prefix=$(windows_cache_dir)/prefix
@@ -15,12 +26,28 @@ jobs=${QUILLSPOT_WINDOWS_JOBS:-2}
 triple=x86_64-w64-mingw32
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 version=$(sed -n 's/^project(quillspot VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The folders a Windows library is taken from: the prefix, and the compiler's own runtime.
+libgcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
+library_dirs=("$prefix/bin" "$libgcc_dir" "/usr/$triple/lib")
+
+# Wine, which runs the test programs (their discovery in the build too), gets a settings
+# folder of its own, made once before anything runs in it, and finds the libraries of the
+# folders above.
+export WINEPREFIX=$build/wine WINEDEBUG=-all
+WINEPATH=$(printf 'Z:%s;' "${library_dirs[@]//\//\\}")
+export WINEPATH
+if [ "$test" = ON ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== Wine settings folder ($WINEPREFIX)"
+  mkdir -p "$WINEPREFIX"
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
+fi
 
 echo "== configure ($build)"
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DQUILLSPOT_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQUILLSPOT_BUILD_TESTS=OFF -DQUILLSPOT_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DQUILLSPOT_BUILD_TESTS=$test -DQUILLSPOT_BUILD_BENCH=OFF >/dev/null
 echo "== build"
 nice -n 19 cmake --build "$build" --parallel "$jobs"
 
@@ -37,9 +64,6 @@ cp "$prefix/plugins/imageformats/"*.dll "$stage/imageformats/"
 mkdir -p "$stage/server"
 (cd server && find . -name '*.php' -not -path './demo/*' -exec cp --parents {} "$stage/server/" \;)
 
-# The folders a Windows library is taken from: the prefix, and the compiler's own runtime.
-libgcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
-library_dirs=("$prefix/bin" "$libgcc_dir" "/usr/$triple/lib")
 # Copies into the stage every library that a staged file imports, and what those import in
 # turn; a library in none of the folders above is Windows' own.
 copy_imports() {
@@ -91,3 +115,11 @@ makensis -V2 -DVERSION="$version" -DINSTALL_LIST="$install_list" \
   -DUNINSTALL_LIST="$uninstall_list" -DOUTFILE="$build/quillspot-setup-x64.exe" \
   packaging/windows/quillspot.nsi
 echo "Windows build done: $build/quillspot-windows-x64.zip, $build/quillspot-setup-x64.exe"
+
+if [ "$test" = ON ]; then
+  echo "== the tests under Wine"
+  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  echo "== the packed program under Wine"
+  unset WINEPATH
+  tests/windows/wine-end-to-end.sh "$stage" "$build/tests/windows/quillspot_wine_probe.dll"
+fi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,13 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// The peak resident memory of the whole process so far, in kilobytes.
+inline long long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // The whole process's resident memory now, in bytes.
 inline double ResidentBytes() {

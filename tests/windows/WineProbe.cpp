@@ -1,0 +1,101 @@
+// The owner's hands in the end-to-end check under Wine. The real program loads it through
+// Qt's own plugin argument, "-plugin qlspprobe:PICTURE;REPORT", from the folder "generic"
+// beside it. Once the main window is idle with the ads the program lists at start-up, the
+// probe adds an ad with the picture PICTURE, already on the site, through Add Ad as the owner
+// would, and waits for the list to show it. It writes to REPORT
+//   listed <the ads listed at start-up>
+//   added <the new ad's row, its cells joined by " | ">
+// or "error <why>" with what the program says, and ends the program.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QGenericPlugin>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "ProbeWidgets.h"
+
+namespace {
+
+// Not ASCII, so that a code page anywhere between the window and the database shows.
+const QString kTitle = QStringLiteral("Caf\u00e9 under Wine");
+
+// The cells of the list's row whose title is `title`, joined; empty when none is.
+QByteArray ListedRow(const QString& title) {
+    auto* list = Find<QAbstractItemView>("lvwItems");
+    QAbstractItemModel* model = list ? list->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        if (cells.contains(title)) return cells.join(" | ").toUtf8();
+    }
+    return {};
+}
+
+class Probe : public QObject {
+  public:
+    explicit Probe(QString picture) : picture_(std::move(picture)) {
+        connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
+        poll_.start(kPollMs);
+        // Goes off within the program's modal windows too.
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, [this] { Fail(late_); });
+        deadline_.start(kDeadlineMs);
+        late_ = "the list showed no ads a minute after the start";
+    }
+
+  private:
+    static constexpr int kPollMs = 50;
+    static constexpr int kDeadlineMs = 60000;
+
+    void Step() {
+        if (listed_ == 0) {
+            QAbstractButton* add = ReadyButton("bsSkinButton5", 1);
+            if (!add) return;
+            listed_ = ListedAds();
+            late_ = "the ad's window did not open";
+            deadline_.start(kDeadlineMs);
+            // Returns when the ad's window closes, the steps below done meanwhile.
+            add->click();
+        } else if (!saved_) {
+            auto* editor = Find<QDialog>("frmPictureAd");
+            if (!editor || !editor->isVisible()) return;
+            Find<QLineEdit>("edtAdTitle")->setText(kTitle);
+            Find<QLineEdit>("edtAdURL")->setText("http://www.example.com/wine");
+            Find<QLineEdit>("edtAdPicture")->setText(picture_);
+            Find<QPlainTextEdit>("memContent")->setPlainText("Added by the probe.");
+            saved_ = true;
+            late_ = "the new ad was not listed a minute after Ok";
+            deadline_.start(kDeadlineMs);
+            Find<QAbstractButton>("btnOk")->click();
+        } else {
+            const QByteArray row = ListedRow(kTitle);
+            if (row.isEmpty() || QGuiApplication::overrideCursor()) return;
+            ReportAndExit("listed " + QByteArray::number(listed_) + "\nadded " + row + '\n');
+        }
+    }
+
+    const QString picture_;
+    QTimer poll_, deadline_;
+    QByteArray late_;
+    int listed_ = 0;
+    bool saved_ = false;
+};
+
+}  // namespace
+
+class WineProbePlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WineProbe.json")
+
+  public:
+    QObject* create(const QString&, const QString& specification) override {
+        const qsizetype split = specification.indexOf(';');
+        qputenv("PROBE_REPORT", specification.mid(split + 1).toLocal8Bit());
+        return new Probe(specification.left(split));
+    }
+};
+
+#include "WineProbe.moc"

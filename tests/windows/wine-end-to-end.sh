@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows build end to end: the packed program, as the zip holds it, under Wine on Xvfb
+# against the reference scripts on PHP's built-in server (SQLite, signed posts). It must list
+# the demo's ads, and add one through its window, which the list and the database then hold.
+# The program finds no library but its own folder's. The probe (WineProbe.cpp) is the
+# owner's hands.
+#
+#   tests/windows/wine-end-to-end.sh STAGE_DIR PROBE_DLL
+# Wine's settings folder is $WINEPREFIX as set (a folder of its own is best).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/scripts/demo-site.sh"
+stage=$1
+probe=$2
+work=$(mktemp -d)
+cleanup() {
+  demo_site_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+program=$work/program
+cp -r "$stage" "$program"
+mkdir -p "$program/generic"
+cp "$probe" "$program/generic/"
+# The program keeps its files in its own folder when it may write there, as here.
+demo_site_start "$program"
+# shellcheck disable=SC2016 # PHP code, not shell
+expected_ads=$(php -r '$db = new PDO("sqlite:" . $argv[1]);
+  echo $db->query("SELECT COUNT(*) FROM qlsp_ads")->fetchColumn();' "$program/data/qlsp.sqlite")
+
+windows_path() { echo "Z:${1//\//\\}"; }
+report=$work/report
+echo "Starting $program/quillspot.exe under Wine"
+status=0
+timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" env WINEDEBUG=-all \
+  /usr/lib/wine/wine64 "$program/quillspot.exe" \
+  -plugin "qlspprobe:coffee.svg;$(windows_path "$report")" >"$work/program.log" 2>&1 || status=$?
+if [ ! -s "$report" ]; then
+  echo "FAIL: the program (status $status) left no report; what it said:" >&2
+  tail -n 30 "$work/program.log" >&2
+  exit 1
+fi
+cat "$report"
+
+failures=0
+fail() {
+  echo "FAIL: $1" >&2
+  failures=$((failures + 1))
+}
+grep -qx "listed $expected_ads" "$report" ||
+  fail "the program did not list the demo's $expected_ads ads at start-up"
+grep -q '^added Café under Wine | ' "$report" || fail "the list did not show the added ad"
+# shellcheck disable=SC2016 # PHP code, not shell
+stored=$(php -r '$db = new PDO("sqlite:" . $argv[1]);
+  $row = $db->query("SELECT ad_title, ad_url, ad_picture FROM qlsp_ads ORDER BY ad_id DESC LIMIT 1")
+      ->fetch(PDO::FETCH_NUM);
+  echo implode("|", $row);' "$program/data/qlsp.sqlite")
+[ "$stored" = "Café under Wine|http://www.example.com/wine|coffee.svg" ] ||
+  fail "the database holds \"$stored\" as its newest ad"
+[ "$failures" -eq 0 ] && echo "The Windows build listed the demo's ads and added one under Wine."
+[ "$failures" -eq 0 ]

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole suite twice: once as is, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes every target for 20 s.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes every target for 20 s;
+# then, on a machine whose Windows toolchain is built (scripts/windows-toolchain.sh), builds
+# for Windows and runs its tests under Wine.
 # Every stage runs even when an earlier one failed (a stage whose build failed is skipped),
 # and the run ends with one line per stage and a count; the exit status is 0 only when no
 # stage failed.
@@ -82,6 +84,16 @@ build_and_test "sanitizer" "$top/build-sanitize" -DQUILLSPOT_SANITIZE=ON -DQUILL
 
 # Every parser of outside bytes, fuzzed for 20 s each (scripts/fuzz.sh SECONDS runs longer).
 stage "fuzz" "$top/scripts/fuzz.sh" 20
+
+# The toolchain takes an hour to build, once per machine: a machine without it skips this.
+source "$top/scripts/windows-common.sh"
+if [ -z "$(windows_missing_components)" ]; then
+  stage "windows" "$top/scripts/windows.sh" --test
+else
+  echo "== windows"
+  echo "skipped: no Windows toolchain (run scripts/windows-toolchain.sh)"
+  record "windows" skipped "no Windows toolchain (run scripts/windows-toolchain.sh)"
+fi
 
 echo
 echo "== summary"

@@ -5,7 +5,8 @@
 # installer build-windows/quillspot-setup-x64.exe.
 # Usage: scripts/windows.sh [--test]; $QUILLSPOT_WINDOWS_JOBS sets the build's jobs (2 unless
 # set). With --test it also builds the test programs and runs them under Wine, then the packed
-# program under Wine on Xvfb against the reference scripts (tests/windows/wine-end-to-end.sh).
+# program under Wine on Xvfb against the reference scripts (tests/windows/wine-end-to-end.sh),
+# then the installer and its uninstaller (tests/windows/wine-installer.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -83,6 +84,8 @@ copy_imports() {
 while IFS= read -r file; do
   copy_imports "$file"
 done < <(find "$stage" -name '*.exe' -o -name '*.dll')
+# Without the symbols for a debugger, which Debian's runtime libraries carry: a third the size.
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec $triple-strip --strip-unneeded {} +
 
 echo "== $build/quillspot-windows-x64.zip"
 rm -f "$build/quillspot-windows-x64.zip"
@@ -119,7 +122,10 @@ echo "Windows build done: $build/quillspot-windows-x64.zip, $build/quillspot-set
 if [ "$test" = ON ]; then
   echo "== the tests under Wine"
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
-  echo "== the packed program under Wine"
+  # Nothing but the packed folder's own libraries from here on.
   unset WINEPATH
+  echo "== the packed program under Wine"
   tests/windows/wine-end-to-end.sh "$stage" "$build/tests/windows/quillspot_wine_probe.dll"
+  echo "== the installer under Wine"
+  tests/windows/wine-installer.sh "$build/quillspot-setup-x64.exe"
 fi

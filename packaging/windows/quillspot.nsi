@@ -2,7 +2,8 @@
 ; without administrator rights, with a Start menu entry and an uninstaller. The script names
 ; the files in INSTALL_LIST and UNINSTALL_LIST, so that the uninstaller removes what was
 ; installed and nothing the program wrote beside itself.
-Unicode true
+; 64-bit, as the program is: it runs where the program runs, and sees the same folders.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 Name "Quillspot ${VERSION}"
 OutFile "${OUTFILE}"

@@ -1,6 +1,5 @@
 #include "FileStream.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,13 +23,12 @@ std::string FileErrorText(const char* what, const std::string& path, const std::
 FileStream::FileStream(const std::string& path) : path_(path) {
     fd_ = OpenReadOnly(path);
     if (fd_ < 0) throw std::runtime_error(FileError("Cannot open file", path, errno));
-    struct stat info {};
-    const int error = ::fstat(fd_, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (error != 0) {
+    size_ = OpenFileSize(fd_);
+    if (size_ < 0) {
+        const int error = errno;
         ::close(fd_);
         throw std::runtime_error(FileError("Cannot open file", path, error));
     }
-    size_ = info.st_size;
 }
 
 FileStream::~FileStream() { ::close(fd_); }

@@ -1,5 +1,6 @@
 #include "UUtils.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -20,11 +21,12 @@ struct BrowserCommand {
     std::vector<std::string> arguments;
 };
 
-// $BROWSER holds one or more commands separated by ':'; "%s" in a command stands for the
-// address. The first command whose program exists is taken.
+// $BROWSER holds one or more commands separated as PATH's folders are (by ":", on Windows by
+// ";", which leaves a drive's colon alone); "%s" in a command stands for the address. The
+// first command whose program exists is taken.
 bool FromBrowserVariable(const std::string& address, BrowserCommand& command) {
     const QString variable = qEnvironmentVariable("BROWSER");
-    for (const QString& entry : variable.split(u':', Qt::SkipEmptyParts)) {
+    for (const QString& entry : variable.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
         QStringList words = QProcess::splitCommand(entry);
         if (words.isEmpty()) continue;
         const QString program = QStandardPaths::findExecutable(words.takeFirst());

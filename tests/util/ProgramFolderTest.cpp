@@ -10,6 +10,8 @@
 
 namespace {
 
+// The choice of a POSIX system, whose folders Windows has not.
+#ifndef Q_OS_WIN
 TEST(ProgramFolder, WritableExecutableFolderElseTheUsersOwnAndTheSharedBrand) {
     TestDir dir;
     const std::string tmp = dir.Path("");
@@ -58,6 +60,7 @@ TEST(ProgramFolder, WritableExecutableFolderElseTheUsersOwnAndTheSharedBrand) {
     EXPECT_EQ(BrandFilePath("dbsettings.dat"), tmp + "share/dbsettings.dat");
     SetSharedDataDirForTesting("");
 }
+#endif
 
 // On Windows a per-user install or a copied folder keeps the files beside the program, and a
 // folder the user may not write to (Program Files) sends them to %APPDATA%\Quillspot.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <deque>
 
 #include "ShellRecorder.h"
@@ -52,6 +53,27 @@ TEST(DecodeHexEscapes, AnyBadEscapeEmptiesTheResult) {
     EXPECT_EQ(DecodeHexEscapes("$-1"), "");
 }
 
+// The desktop's opener, and the words before the address it is given; how a program file is
+// named so that a search of PATH finds it; what separates the commands of $BROWSER.
+#ifdef Q_OS_WIN
+const std::string kOpener = "rundll32";
+const Pieces kOpenerWords = {"url.dll,FileProtocolHandler"};
+const std::string kProgramEnding = ".exe";
+const std::string kSeparator = ";";
+#else
+const std::string kOpener = "xdg-open";
+const Pieces kOpenerWords = {};
+const std::string kProgramEnding = "";
+const std::string kSeparator = ":";
+#endif
+
+// What the opener is given for `address`.
+Pieces OpenerArguments(const std::string& address) {
+    Pieces arguments = kOpenerWords;
+    arguments.push_back(address);
+    return arguments;
+}
+
 // Points PATH and BROWSER at a private directory for one test.
 class BrowserLookup : public ::testing::Test {
   protected:
@@ -69,9 +91,10 @@ class BrowserLookup : public ::testing::Test {
             qputenv("BROWSER", oldBrowser_);
     }
     std::string Program(const std::string& name) {
-        dir_.Write(name, "#!/bin/sh\n");
-        QFile(ToQ(dir_.Path(name))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        return dir_.Path(name);
+        const std::string file = name + kProgramEnding;
+        dir_.Write(file, "#!/bin/sh\n");
+        QFile(ToQ(dir_.Path(file))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        return dir_.Path(file);
     }
 
     TestDir dir_;
@@ -98,17 +121,17 @@ TEST_F(BrowserLookup, NoBrowserStartsNothing) {
 }
 
 TEST_F(BrowserLookup, DesktopDefaultGetsTheAddressAsOneArgument) {
-    const std::string xdg = Program("xdg-open");
+    const std::string opener = Program(kOpener);
     EXPECT_TRUE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     ASSERT_EQ(shell_.started.size(), 1u);
-    EXPECT_EQ(shell_.started[0].program, xdg);
-    EXPECT_EQ(shell_.started[0].arguments, Pieces{kAddress});
+    EXPECT_EQ(shell_.started[0].program, opener);
+    EXPECT_EQ(shell_.started[0].arguments, OpenerArguments(kAddress));
 }
 
 TEST_F(BrowserLookup, BrowserVariableComesFirst) {
-    Program("xdg-open");
+    Program(kOpener);
     const std::string mine = Program("mybrowser");
-    qputenv("BROWSER", "missing:mybrowser --new-window");
+    qputenv("BROWSER", ToQ("missing" + kSeparator + "mybrowser --new-window").toLocal8Bit());
     EXPECT_TRUE(OpenInDefaultBrowser(shell_, ask_, kAddress));
     ASSERT_EQ(shell_.started.size(), 1u);
     EXPECT_EQ(shell_.started[0].program, mine);
@@ -124,7 +147,7 @@ TEST_F(BrowserLookup, PlaceholderTakesTheAddress) {
 }
 
 TEST_F(BrowserLookup, FailedStartIsReported) {
-    Program("xdg-open");
+    Program(kOpener);
     shell_.succeed = false;
     EXPECT_FALSE(OpenInDefaultBrowser(shell_, ask_, kAddress));
 }
@@ -134,7 +157,7 @@ TEST_F(BrowserLookup, FailedStartIsReported) {
 // named. A host that is not plain ASCII is shown, asked about and handed over in its ASCII
 // form only.
 TEST_F(BrowserLookup, OnlyWebAndPlainMailAddressesAreOpened) {
-    const std::string xdg = Program("xdg-open");
+    const std::string opener = Program(kOpener);
     enum Outcome { kOpened, kAsked, kRefused, kNothing };
     struct Case {
         std::string address;
@@ -191,6 +214,12 @@ TEST_F(BrowserLookup, OnlyWebAndPlainMailAddressesAreOpened) {
             cases.push_back(
                 {"http://example.test/" + std::string(1, static_cast<char>(byte)) + "--flag",
                  kRefused});
+    // Addresses are bytes of the system's code page; UTF-8's bytes are other letters in a
+    // Windows code page, or none.
+    const bool utf8 = ToQ("\xD0\xB0") == QStringLiteral(u"\u0430");
+    std::erase_if(cases, [utf8](const Case& c) {
+        return !utf8 && std::ranges::any_of(c.address, [](char byte) { return byte & 0x80; });
+    });
     for (const bool desktop : {false, true}) {
         for (const auto& c : cases) {
             const std::string shown = c.shown.empty() ? c.address : c.shown;
@@ -228,8 +257,8 @@ TEST_F(BrowserLookup, OnlyWebAndPlainMailAddressesAreOpened) {
                     continue;
                 }
                 ASSERT_EQ(shell_.started.size(), 1u);
-                EXPECT_EQ(shell_.started[0].program, xdg);
-                EXPECT_EQ(shell_.started[0].arguments, Pieces{shown});
+                EXPECT_EQ(shell_.started[0].program, opener);
+                EXPECT_EQ(shell_.started[0].arguments, OpenerArguments(shown));
             }
         }
     }

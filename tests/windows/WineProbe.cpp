@@ -50,6 +50,13 @@ class Probe : public QObject {
     static constexpr int kPollMs = 50;
     static constexpr int kDeadlineMs = 60000;
 
+    // Clicks `button` once this step is over. A click that opens a modal window returns when
+    // the window closes; made within the poll's own timer event, it would hold that timer,
+    // which no event loop fires again while its event is being handled.
+    static void ClickSoon(QAbstractButton* button) {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
     void Step() {
         if (listed_ == 0) {
             QAbstractButton* add = ReadyButton("bsSkinButton5", 1);
@@ -57,8 +64,7 @@ class Probe : public QObject {
             listed_ = ListedAds();
             late_ = "the ad's window did not open";
             deadline_.start(kDeadlineMs);
-            // Returns when the ad's window closes, the steps below done meanwhile.
-            add->click();
+            ClickSoon(add);
         } else if (!saved_) {
             auto* editor = Find<QDialog>("frmPictureAd");
             if (!editor || !editor->isVisible()) return;
@@ -69,7 +75,7 @@ class Probe : public QObject {
             saved_ = true;
             late_ = "the new ad was not listed a minute after Ok";
             deadline_.start(kDeadlineMs);
-            Find<QAbstractButton>("btnOk")->click();
+            ClickSoon(Find<QAbstractButton>("btnOk"));
         } else {
             const QByteArray row = ListedRow(kTitle);
             if (row.isEmpty() || QGuiApplication::overrideCursor()) return;

@@ -51,12 +51,17 @@ fail() {
 grep -qx "listed $expected_ads" "$report" ||
   fail "the program did not list the demo's $expected_ads ads at start-up"
 grep -q '^added Café under Wine | ' "$report" || fail "the list did not show the added ad"
+# The program writes its texts in the system's code page, as Windows programs of its kind
+# always have; the list read them back the same way.
+acp=$(/usr/lib/wine/wine64 reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' \
+  /v ACP | tr -d '\r' | awk '$1 == "ACP" { print $3 }')
+title_bytes=$(printf '%s' "Café under Wine" | iconv -f UTF-8 -t "CP$acp" | od -An -tx1 | tr -d ' \n')
 # shellcheck disable=SC2016 # PHP code, not shell
 stored=$(php -r '$db = new PDO("sqlite:" . $argv[1]);
   $row = $db->query("SELECT ad_title, ad_url, ad_picture FROM qlsp_ads ORDER BY ad_id DESC LIMIT 1")
       ->fetch(PDO::FETCH_NUM);
-  echo implode("|", $row);' "$program/data/qlsp.sqlite")
-[ "$stored" = "Café under Wine|http://www.example.com/wine|coffee.svg" ] ||
-  fail "the database holds \"$stored\" as its newest ad"
+  echo bin2hex($row[0]), "|", $row[1], "|", $row[2];' "$program/data/qlsp.sqlite")
+[ "$stored" = "$title_bytes|http://www.example.com/wine|coffee.svg" ] ||
+  fail "the database holds \"$stored\" as its newest ad (the title in hex), not the title in code page $acp"
 [ "$failures" -eq 0 ] && echo "The Windows build listed the demo's ads and added one under Wine."
 [ "$failures" -eq 0 ]

@@ -2,16 +2,21 @@
 // Qt's own plugin argument, "-plugin qlspprobe:PICTURE;REPORT", from the folder "generic"
 // beside it. Once the main window is idle with the ads the program lists at start-up, the
 // probe adds an ad with the picture PICTURE, already on the site, through Add Ad as the owner
-// would, and waits for the list to show it. It writes to REPORT
+// would, and waits for the list to show it; then it opens Statistics and waits for its counts.
+// It writes to REPORT
 //   listed <the ads listed at start-up>
 //   added <the new ad's row, its cells joined by " | ">
+//   statistics <the rows of the table of ads> <the rows of the table of days>
+//   chart <"none" and the line said in its place, or "drawn">
 // or "error <why>" with what the program says, and ends the program.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QGenericPlugin>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include "ProbeWidgets.h"
@@ -76,16 +81,35 @@ class Probe : public QObject {
             late_ = "the new ad was not listed a minute after Ok";
             deadline_.start(kDeadlineMs);
             ClickSoon(Find<QAbstractButton>("btnOk"));
+        } else if (added_.isEmpty()) {
+            QAbstractButton* stats = ReadyButton("btnStats", listed_ + 1);
+            added_ = ListedRow(kTitle);
+            if (!stats || added_.isEmpty()) {
+                added_.clear();
+                return;
+            }
+            late_ = "the statistics showed no counts a minute after they were opened";
+            deadline_.start(kDeadlineMs);
+            ClickSoon(stats);
         } else {
-            const QByteArray row = ListedRow(kTitle);
-            if (row.isEmpty() || QGuiApplication::overrideCursor()) return;
-            ReportAndExit("listed " + QByteArray::number(listed_) + "\nadded " + row + '\n');
+            auto* ads = Find<QTableView>("tblAds");
+            auto* days = Find<QTableView>("tblDays");
+            if (!ads || !days || !ads->isVisible() || QGuiApplication::overrideCursor() ||
+                ads->model()->rowCount() == 0 || days->model()->rowCount() == 0)
+                return;
+            auto* noChart = Find<QLabel>("lblNoChart");
+            ReportAndExit("listed " + QByteArray::number(listed_) + "\nadded " + added_ +
+                          "\nstatistics " + QByteArray::number(ads->model()->rowCount()) + ' ' +
+                          QByteArray::number(days->model()->rowCount()) + "\nchart " +
+                          (noChart && noChart->isVisible() ? "none " + noChart->text().toUtf8()
+                                                           : QByteArray("drawn")) +
+                          '\n');
         }
     }
 
     const QString picture_;
     QTimer poll_, deadline_;
-    QByteArray late_;
+    QByteArray late_, added_;
     int listed_ = 0;
     bool saved_ = false;
 };

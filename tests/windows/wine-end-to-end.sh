@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build end to end: the packed program, as the zip holds it, under Wine on Xvfb
 # against the reference scripts on PHP's built-in server (SQLite, signed posts). It must list
-# the demo's ads, and add one through its window, which the list and the database then hold.
+# the demo's ads, and add one through its window, which the list and the database then hold;
+# its statistics must count every ad, and say why they show no chart.
 # The program finds no library but its own folder's. The probe (WineProbe.cpp) is the
 # owner's hands.
 #
@@ -51,6 +52,11 @@ fail() {
 grep -qx "listed $expected_ads" "$report" ||
   fail "the program did not list the demo's $expected_ads ads at start-up"
 grep -q '^added Café under Wine | ' "$report" || fail "the list did not show the added ad"
+grep -qE "^statistics $((expected_ads + 1)) [1-9][0-9]*$" "$report" ||
+  fail "the statistics did not count every ad, or no day"
+# Built without Qt Charts, the window says so where the chart would be.
+grep -q '^chart none No chart in this version' "$report" ||
+  fail "the statistics did not say why they show no chart"
 # The program writes its texts in the system's code page, as Windows programs of its kind
 # always have; the list read them back the same way.
 acp=$(/usr/lib/wine/wine64 reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' \
@@ -63,5 +69,6 @@ stored=$(php -r '$db = new PDO("sqlite:" . $argv[1]);
   echo bin2hex($row[0]), "|", $row[1], "|", $row[2];' "$program/data/qlsp.sqlite")
 [ "$stored" = "$title_bytes|http://www.example.com/wine|coffee.svg" ] ||
   fail "the database holds \"$stored\" as its newest ad (the title in hex), not the title in code page $acp"
-[ "$failures" -eq 0 ] && echo "The Windows build listed the demo's ads and added one under Wine."
+[ "$failures" -eq 0 ] &&
+  echo "The Windows build listed the demo's ads, added one and counted them under Wine."
 [ "$failures" -eq 0 ]

@@ -43,12 +43,13 @@ sudo_if_needed() {
 }
 
 # The host's Qt tools build the cross Qt's moc, uic and rcc steps: they must be the version of
-# the Qt source, so the Qt source is taken at the host's version. The Windows build's tests
+# the Qt source, so the Qt source is taken at the host's version. The Windows build draws its
+# icon with rsvg-convert and icotool. The Windows build's tests
 # (scripts/windows.sh --test) run under Wine with the DejaVu fonts, and on Xvfb against the
 # reference scripts on PHP.
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64 ninja-build cmake perl
-  make dpkg-dev googletest qt6-base-dev-tools qt6-base-dev fonts-dejavu-core php-cli php-sqlite3
-  xvfb xauth)
+  make dpkg-dev googletest qt6-base-dev-tools qt6-base-dev librsvg2-bin icoutils fonts-dejavu-core
+  php-cli php-sqlite3 xvfb xauth)
 missing_packages=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing_packages+=("$p")

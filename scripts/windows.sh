@@ -44,11 +44,26 @@ if [ "$test" = ON ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
   /usr/lib/wine/wineserver -w
 fi
 
+# The program file's icon, drawn from the project's own at the sizes Windows shows.
+icon=$build/quillspot.ico
+for tool in rsvg-convert icotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is missing: install librsvg2-bin and icoutils (scripts/windows-toolchain.sh does)" >&2
+    exit 1
+  fi
+done
+mkdir -p "$build/icon"
+for size in 16 24 32 48 64 256; do
+  rsvg-convert -w "$size" -h "$size" packaging/quillspot.svg -o "$build/icon/$size.png"
+done
+icotool -c -o "$icon" "$build"/icon/{16,24,32,48,64,256}.png
+
 echo "== configure ($build)"
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DQUILLSPOT_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQUILLSPOT_BUILD_TESTS=$test -DQUILLSPOT_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DQUILLSPOT_BUILD_TESTS=$test -DQUILLSPOT_BUILD_BENCH=OFF \
+  -DQUILLSPOT_WINDOWS_ICON="$icon" >/dev/null
 echo "== build"
 nice -n 19 cmake --build "$build" --parallel "$jobs"
 
@@ -114,14 +129,16 @@ while IFS= read -r dir; do
 done < <(find "$stage" -mindepth 1 -type d -printf '%P\n' | sort -r)
 
 echo "== $build/quillspot-setup-x64.exe"
-makensis -V2 -DVERSION="$version" -DINSTALL_LIST="$install_list" \
+makensis -V2 -DVERSION="$version" -DICON="$icon" -DINSTALL_LIST="$install_list" \
   -DUNINSTALL_LIST="$uninstall_list" -DOUTFILE="$build/quillspot-setup-x64.exe" \
   packaging/windows/quillspot.nsi
 echo "Windows build done: $build/quillspot-windows-x64.zip, $build/quillspot-setup-x64.exe"
 
 if [ "$test" = ON ]; then
   echo "== the tests under Wine"
-  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  # Wine now and then fails to end a test program whose tests have all passed, on a busy
+  # machine: a test that runs out of time gets one more run. A failing test fails at once.
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat after-timeout:2
   # Nothing but the packed folder's own libraries from here on.
   unset WINEPATH
   echo "== the packed program under Wine"

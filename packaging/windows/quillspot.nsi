@@ -5,6 +5,8 @@
 ; 64-bit, as the program is: it runs where the program runs, and sees the same folders.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 Name "Quillspot ${VERSION}"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user

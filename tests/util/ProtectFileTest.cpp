@@ -1,12 +1,15 @@
 // Protected files read from real files in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <random>
 #include <stdexcept>
 
+#include "FileStream.h"
 #include "ProtectFile.h"
 #include "ProtectedBytes.h"
 #include "TestDir.h"
+#include "Text.h"
 
 namespace {
 
@@ -81,6 +84,17 @@ TEST_F(ProtectFileTest, MissingFileNamesThePath) {
 TEST_F(ProtectFileTest, DirectoryIsNoFile) {
     EXPECT_EQ(ErrorOf([&] { DecryptProtectedFile(dir_.Path("")); }),
               "Cannot open file \"" + dir_.Path("") + "\". Is a directory");
+}
+
+// A file's size takes 64 bits, where MinGW's plain stat holds 32. The file is sparse: nothing
+// is written.
+TEST(FileStream, SizeBeyond4GiBIsWhole) {
+    TestDir dir;
+    const qint64 size = (qint64(1) << 32) + 5;
+    QFile file(ToQ(dir.Path("large")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+    file.close();
+    EXPECT_EQ(FileStream(dir.Path("large")).Size(), size);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ sudo_if_needed() {
 # reference scripts on PHP.
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64 ninja-build cmake perl
   make dpkg-dev googletest qt6-base-dev-tools qt6-base-dev librsvg2-bin icoutils fonts-dejavu-core
-  php-cli php-sqlite3 xvfb xauth)
+  php-cli php-sqlite3 xvfb xauth socat openssl)
 missing_packages=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing_packages+=("$p")

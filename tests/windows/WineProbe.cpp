@@ -3,6 +3,7 @@
 // beside it. Once the main window is idle with the ads the program lists at start-up, the
 // probe adds an ad with the picture PICTURE, already on the site, through Add Ad as the owner
 // would, and waits for the list to show it; then it opens Statistics and waits for its counts.
+// Without a PICTURE it only waits for the list.
 // It writes to REPORT
 //   listed <the ads listed at start-up>
 //   added <the new ad's row, its cells joined by " | ">
@@ -67,6 +68,7 @@ class Probe : public QObject {
             QAbstractButton* add = ReadyButton("bsSkinButton5", 1);
             if (!add) return;
             listed_ = ListedAds();
+            if (picture_.isEmpty()) ReportAndExit("listed " + QByteArray::number(listed_) + '\n');
             late_ = "the ad's window did not open";
             deadline_.start(kDeadlineMs);
             ClickSoon(add);

@@ -123,10 +123,10 @@ class WineProbePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WineProbe.json")
 
   public:
-    QObject* create(const QString&, const QString& specification) override {
-        const qsizetype split = specification.indexOf(';');
-        qputenv("PROBE_REPORT", specification.mid(split + 1).toLocal8Bit());
-        return new Probe(specification.left(split));
+    QObject* create(const QString&, const QString& argument) override {
+        const qsizetype split = argument.indexOf(';');
+        qputenv("PROBE_REPORT", argument.mid(split + 1).toLocal8Bit());
+        return new Probe(argument.left(split));
     }
 };
 

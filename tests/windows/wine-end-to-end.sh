@@ -34,6 +34,17 @@ expected_ads=$(php -r '$db = new PDO("sqlite:" . $argv[1]);
   echo $db->query("SELECT COUNT(*) FROM qlsp_ads")->fetchColumn();' "$program/data/qlsp.sqlite")
 
 windows_path() { echo "Z:${1//\//\\}"; }
+# under_wine [VARIABLE=VALUE...] ARGUMENT...: the program under Wine on Xvfb, with the
+# variables given, and its arguments; ended after 4 minutes.
+under_wine() {
+  local variables=()
+  while [[ ${1:-} == *=* ]]; do
+    variables+=("$1")
+    shift
+  done
+  timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" env WINEDEBUG=-all "${variables[@]}" \
+    /usr/lib/wine/wine64 "$program/quillspot.exe" "$@"
+}
 # run_program NAME PROBE_PICTURE [VARIABLE=VALUE...]: the program under Wine on Xvfb, with the
 # probe, and the variables given; its report is then in $work/NAME.report, and shown.
 run_program() {
@@ -41,9 +52,8 @@ run_program() {
   shift 2
   report=$work/$name.report
   echo "Starting $program/quillspot.exe under Wine ($name)"
-  timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" env WINEDEBUG=-all "$@" \
-    /usr/lib/wine/wine64 "$program/quillspot.exe" \
-    -plugin "qlspprobe:$picture;$(windows_path "$report")" >"$work/$name.log" 2>&1 || status=$?
+  under_wine "$@" -plugin "qlspprobe:$picture;$(windows_path "$report")" \
+    >"$work/$name.log" 2>&1 || status=$?
   if [ ! -s "$report" ]; then
     echo "FAIL: the program (status $status) left no report; what it said:" >&2
     tail -n 30 "$work/$name.log" >&2
@@ -95,8 +105,7 @@ grep -qx "listed $((expected_ads + 1))" "$report" ||
 # Without it the program checks the certificate against the system's store, which does not
 # hold this one: the TLS front hears the refusal, and the program is ended.
 echo "Starting $program/quillspot.exe under Wine (https, untrusted)"
-xvfb-run -a -s "-screen 0 1280x1024x24" env WINEDEBUG=-all /usr/lib/wine/wine64 \
-  "$program/quillspot.exe" >"$work/untrusted.log" 2>&1 &
+under_wine >"$work/untrusted.log" 2>&1 &
 untrusted=$!
 for _ in $(seq 600); do
   grep -q 'alert unknown ca' "$work/tls.log" && break
